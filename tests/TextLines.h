@@ -1,0 +1,14 @@
+#pragma once
+// The lines of a text, shared by the tests that compare written files line by line.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
