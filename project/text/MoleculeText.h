@@ -1,0 +1,34 @@
+#pragma once
+// The molecule browser's text of one molecule, as a tree of paragraphs that the pane draws and
+// the plain-text and Rich Text writers write: a folder per molecule holding the groups of its
+// description, the feature map and, for proteins, the analysis tables.
+
+#include <string>
+#include <vector>
+
+class CSxMol;
+
+struct CTextPar {
+    enum Kind {
+        kFolder,         // collapsible, titled
+        kFeatureFolder,  // collapsible, one feature kind of the feature map
+        kGroup,          // titled, always open
+        kLine,           // one line; may hold link markup (see Anchors.h)
+        kTableRow,       // cells separated by tabs; rows of one table share `table`
+    };
+    Kind kind = kLine;
+    std::string text;  // title, line or tab-separated cells
+    int table = -1;    // kTableRow: rows of the same number share their column widths
+    std::vector<CTextPar> children;
+
+    bool IsFolder() const { return kind == kFolder || kind == kFeatureFolder; }
+    bool IsContainer() const { return IsFolder() || kind == kGroup; }
+};
+
+// The folder title of a molecule.
+std::string MoleculeFolderTitle(const CSxMol& molecule);
+// The folder of `molecule` with its whole description.
+CTextPar DescribeMolecule(const CSxMol& molecule);
+
+// Plain text: one line per paragraph, indented by a tab per level, links as their text.
+std::string PlainText(const CTextPar& paragraph, int level = 0);

@@ -1,0 +1,144 @@
+// The molecule browser's text: link markup, the description's groups in order, the feature
+// map, the analysis tables and the plain-text form.
+
+#include <gtest/gtest.h>
+
+#include "molecule/SxMol.h"
+#include "text/Anchors.h"
+#include "text/MoleculeText.h"
+
+namespace {
+
+std::vector<std::string> Titles(const CTextPar& paragraph) {
+    std::vector<std::string> titles;
+    for (const CTextPar& child : paragraph.children)
+        titles.push_back(child.text);
+    return titles;
+}
+
+const CTextPar& Child(const CTextPar& paragraph, const std::string& title) {
+    for (const CTextPar& child : paragraph.children) {
+        if (child.text == title)
+            return child;
+    }
+    throw std::out_of_range(title);
+}
+
+TEST(Anchors, LinksAreParsedAndEverythingElseIsText) {
+    const CAnchoredText plain = ParseAnchors("Start <1..>20 and <b>bold</b>");
+    EXPECT_EQ(plain.text, "Start <1..>20 and <b>bold</b>");
+    EXPECT_TRUE(plain.anchors.empty());
+
+    const CAnchoredText two = ParseAnchors(
+        "See <a href=\"genbank:X1\">X1</a> and <a title=\"tip\" href=\"http://a/b\">b</a>.");
+    EXPECT_EQ(two.text, "See X1 and b.");
+    ASSERT_EQ(two.anchors.size(), 2u);
+    EXPECT_EQ(two.anchors[0], (CAnchor{4, 6, "genbank:X1", ""}));
+    EXPECT_EQ(two.anchors[1], (CAnchor{11, 12, "http://a/b", "tip"}));
+
+    // Broken markup stays text: no closing tag, no closing quote, no '>'.
+    for (const char* broken : {"<a href=\"x\">open", "<a href=\"x>t</a>", "<a href=\"x\" t</a>"}) {
+        const CAnchoredText parsed = ParseAnchors(broken);
+        EXPECT_EQ(parsed.text, broken);
+        EXPECT_TRUE(parsed.anchors.empty());
+    }
+    // Quotes inside a target cannot end the attribute early.
+    const CAnchoredText quoted = ParseAnchors(AnchorMarkup("a\"b", "t", "x\"y"));
+    ASSERT_EQ(quoted.anchors.size(), 1u);
+    EXPECT_EQ(quoted.anchors[0].href, "a%22b");
+    EXPECT_EQ(quoted.text, "t");
+}
+
+CSxMol AnnotatedProtein() {
+    CSxMol molecule(kKindProtein);
+    molecule.SetName("HBA_HUMAN");
+    molecule.SetSequence("mvlspadktnvkaawgkvgahageygaealermflsfpttktyfphf");
+    molecule.Creator() = {"UNKNOWN", "01/02/2003"};
+    molecule.SetSourceUrl("http://db.example/get?id=P69905&user=ann&pass=s3cret&fmt=%41B");
+    CSxDescription& desc = molecule.Description();
+    desc.definition = "Hemoglobin subunit alpha";
+    desc.organism = "Homo sapiens";
+    desc.dbLinks = {"EMBL; V00488; CAA23748.1.", "no separator"};
+    desc.comments = {"-!- FUNCTION: oxygen transport."};
+    CSxReference reference;
+    reference.number = 1;
+    reference.authors = "Someone A.";
+    reference.medline = "123";
+    desc.references = {reference};
+    CSxFeature helix, chain, site, loose;
+    helix.key = chain.key = "HELIX";
+    helix.SetLocation("4..17");
+    chain.SetLocation("<20..>30");
+    chain.qualifiers = {{"db_xref", "GI:42", true, true}, {"pseudo", "", false, false}};
+    site.key = "SITE";
+    site.SetLocation("complement(9..9)");
+    loose.key = "VARIANT";
+    desc.features = {helix, site, chain, loose};
+    return molecule;
+}
+
+TEST(MoleculeText, GroupsComeInOrderAndEmptyOnesAreLeftOut) {
+    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    EXPECT_EQ(folder.kind, CTextPar::kFolder);
+    EXPECT_EQ(folder.text, "HBA_HUMAN (47)");
+    EXPECT_EQ(Titles(folder),
+              (std::vector<std::string>{"General Description", "Comments", "Standard Fields",
+                                        "References", "Feature Map",
+                                        "Imported Features Not Shown on Map", "Analysis"}));
+
+    CSxMol bare(kKindNucleic);
+    bare.SetName("n");
+    bare.SetSequence("acgt");
+    bare.SetLinear(false);
+    const CTextPar nucleic = DescribeMolecule(bare);
+    EXPECT_EQ(Titles(nucleic), (std::vector<std::string>{"General Description"}));
+    EXPECT_EQ(nucleic.children[0].children[0].text, "Circular DNA 4 BP");
+}
+
+TEST(MoleculeText, SourceAddressHidesTheUserAndPassword) {
+    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar& general = Child(folder, "General Description");
+    const CAnchoredText source = ParseAnchors(general.children.back().text);
+    ASSERT_EQ(source.anchors.size(), 1u);
+    EXPECT_EQ(source.anchors[0].href,
+              "http://db.example/get?id=P69905&user=ann&pass=s3cret&fmt=%41B");
+    EXPECT_EQ(source.anchors[0].title, "http://db.example/get?id=P69905&fmt=AB");
+    EXPECT_EQ(source.text, "Source: http://db.example/get?id=P69905&fmt=AB");
+}
+
+TEST(MoleculeText, FeatureMapHasAFolderPerKindAndLinksItsCrossReferences) {
+    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar& map = Child(folder, "Feature Map");
+    EXPECT_EQ(Titles(map), (std::vector<std::string>{"HELIX (2 total)", "SITE (1 total)"}));
+    EXPECT_EQ(map.children[0].kind, CTextPar::kFeatureFolder);
+    const CTextPar& chain = map.children[0].children[1];
+    EXPECT_EQ(chain.text, "Start:20 End:30");
+    EXPECT_EQ(Titles(chain), (std::vector<std::string>{
+                                 "Feature extends beyond the specified start point",
+                                 "Feature extends beyond the specified end point",
+                                 "Original location description: <20..>30",
+                                 "Qualifiers:", "    /db_xref=<a href=\"dblink:GI/42\">GI:42</a>",
+                                 "    /pseudo"}));
+    EXPECT_EQ(Titles(map.children[1].children[0])[0], "(Complementary)");
+    EXPECT_EQ(Titles(Child(folder, "Imported Features Not Shown on Map")),
+              (std::vector<std::string>{"VARIANT "}));
+}
+
+TEST(MoleculeText, AnalysisTablesAndPlainText) {
+    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar& analysis = Child(folder, "Analysis");
+    ASSERT_FALSE(analysis.children.empty());
+    EXPECT_EQ(analysis.children.front().kind, CTextPar::kTableRow);
+    EXPECT_EQ(analysis.children.front().text, "Analysis\tEntire Protein");
+    EXPECT_EQ(analysis.children.back().table, 1);
+    EXPECT_EQ(analysis.children.front().table, 0);
+
+    const std::string text = PlainText(folder);
+    EXPECT_EQ(text.substr(0, 15), "HBA_HUMAN (47)\n");
+    EXPECT_NE(text.find("\t\tOrganizm(s): Homo sapiens\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\t    EMBL; V00488; CAA23748.1.\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\t    no separator\n"), std::string::npos);
+    EXPECT_EQ(text.find("<a "), std::string::npos);
+}
+
+}  // namespace
