@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -224,7 +226,11 @@ void BM_Memory_Random64x5000(benchmark::State& state) {
 }
 
 // The block list of the kinases beside two row panes (both alignment panes: the schematic
-// pane's rows cost the same), all of 1600 x 1000 pixels, sharing the kinase pane's project.
+// pane's rows cost the same), sharing the kinase pane's project. The list is a quarter of a
+// 1600 x 1000 window, as the default layout places it; the row panes have the whole window.
+constexpr int kListWidth = kPaneWidth / 2;
+constexpr int kListHeight = kPaneHeight / 2;
+
 struct CBenchList {
     CBlockListView list;
     CBlockAlnView alignment;
@@ -236,6 +242,7 @@ struct CBenchList {
             pane->SetDocument(&document);
             pane->resize(kPaneWidth, kPaneHeight);
         }
+        list.resize(kListWidth, kListHeight);
         list.SetPaneLookup([this](int number) -> CPaneView* {
             return number == kAlnPane ? &alignment : number == kSchemPane ? &schematic : nullptr;
         });
@@ -325,6 +332,8 @@ void BM_ListDragMark1000_Kinase(benchmark::State& state) {
         bench->list.Rebuild();
         bench->alignment.ClearBlockSelection();
         bench->schematic.ClearBlockSelection();
+        // The table takes its new scroll range from posted events.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         bench->Mouse(QEvent::MouseButtonPress, {5, rowHeight / 2});
         for (int move = 1; move < 1000; ++move) {
@@ -348,7 +357,7 @@ void BM_ListFilterKeystroke_Kinase(benchmark::State& state) {
     bench->list.Rebuild();
     const QString name =
         QString::fromStdString(bench->list.Project()->BlockSet().MoleculeAt(3)->Name());
-    QImage image(kPaneWidth, kPaneHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kListWidth, kListHeight, QImage::Format_ARGB32_Premultiplied);
     qsizetype typed = 0;
     for (auto _ : state) {
         typed = (typed + 1) % (name.size() + 1);
@@ -358,7 +367,14 @@ void BM_ListFilterKeystroke_Kinase(benchmark::State& state) {
     bench->list.MemberFilter()->clear();
 }
 
-// Resident memory of the list of every kinase block, drawn once, above the process before it.
+// Heap bytes in use (resident memory hardly moves: the search before freed more than the list
+// takes).
+double HeapBytes() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+// Memory of the list of every kinase block, drawn once: heap in use and resident, above the
+// process before it.
 void BM_ListMemory_Kinase(benchmark::State& state) {
     CBenchPane* pane = KinasePane();
     if (!pane) {
@@ -367,16 +383,18 @@ void BM_ListMemory_Kinase(benchmark::State& state) {
     }
     for (auto _ : state) {
         const double before = ResidentBytes();
+        const double heapBefore = HeapBytes();
         auto list = std::make_unique<CBlockListView>();
         list->SetDocument(&pane->document);
-        list->resize(kPaneWidth, kPaneHeight);
+        list->resize(kListWidth, kListHeight);
         list->show();
         list->OnUpdate(nullptr, kHintAll);
-        QImage image(kPaneWidth, kPaneHeight, QImage::Format_ARGB32_Premultiplied);
+        QImage image(kListWidth, kListHeight, QImage::Format_ARGB32_Premultiplied);
         list->render(&image);
         const double after = ResidentBytes();
         // The picture is the benchmark's, not the list's.
-        state.counters["list_MB"] = (after - before - image.sizeInBytes()) / 1e6;
+        state.counters["list_heap_MB"] = (HeapBytes() - heapBefore - image.sizeInBytes()) / 1e6;
+        state.counters["list_resident_MB"] = (after - before - image.sizeInBytes()) / 1e6;
         state.counters["rows"] = list->Model().rowCount();
     }
 }

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -115,11 +116,14 @@ void CBlockListView::SetFilter(const CBlockListFilter& filter) {
 void CBlockListView::SizeColumnsToContent() {
     const QFontMetrics text(m_table->font());
     const QFontMetrics header(m_table->horizontalHeader()->font());
+    // Room for the sort arrow beside a title, whichever column is sorted.
+    const int arrow = m_table->style()->pixelMetric(QStyle::PM_HeaderMarkSize) +
+                      m_table->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
     m_table->setColumnWidth(kColourColumn, kColourColumnWidth);
     for (int column = kNameColumn; column < kBlockListColumnCount; ++column) {
         const int title =
             header.horizontalAdvance(QString::fromLatin1(BlockListColumnInfo(column).header)) +
-            kHeaderMargin;
+            kHeaderMargin + arrow;
         const int content = column == kSignificanceColumn
                                 ? 10 + CBlockListDelegate::kTextMargin
                                 : text.horizontalAdvance(m_model.WidestText(column)) +
