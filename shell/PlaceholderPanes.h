@@ -1,37 +1,10 @@
 #pragma once
-// Plain stand-ins for three panes: the text pane lists the project's molecules (the program's
-// molecule selection), the schematic pane is empty. The block list and the alignment pane are
-// the real ones.
-
-#include <QTreeWidget>
+// A plain stand-in for the schematic pane, which is empty; the other panes are the real ones.
 
 #include "AlignmentPane.h"
-#include "MoleculeSelection.h"
 #include "PaneView.h"
 #include "blocklist/BlockListView.h"
-
-class CBlockTextView : public CPaneView, public IMoleculeSelection {
-    Q_OBJECT
-  public:
-    explicit CBlockTextView(QWidget* parent = nullptr);
-
-    void ResetContents() override;
-    void OnUpdate(CPaneView* sender, int hint) override;
-    bool UpdateCommand(int id, CCommandState& state) override;
-    void RunCommand(int id) override;
-
-    std::vector<std::string> SelectedMolecules() const override;
-    int SelectedCount() const override;
-    void SelectMolecules(const std::vector<std::string>& names) override;
-
-    QTreeWidget* List() const { return m_list; }
-
-  signals:
-    void selectionChanged();
-
-  private:
-    QTreeWidget* m_list;
-};
+#include "text/TextPane.h"
 
 class CBlockSchemView : public CPaneView {
     Q_OBJECT

@@ -40,6 +40,7 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     const QList<CPaneView*>& Views() const { return m_views; }
     void SetMoleculeSelection(IMoleculeSelection* selection) { m_selection = selection; }
     void UpdateAllViews(CPaneView* sender = nullptr, int hint = kHintAll);
+    void ProjectChanged(CPaneView* sender, int hint) override { UpdateAllViews(sender, hint); }
 
     bool OnNewDocument();
     // Opens a block project; a file that is none leaves the current project as it was.

@@ -12,6 +12,7 @@
 #include "layout/Selection.h"
 
 class CBlockProject;
+class CPaneView;
 class QAction;
 class QMenu;
 class IPrintableRows;
@@ -31,6 +32,8 @@ class IPaneDocument {
     virtual ~IPaneDocument() = default;
     virtual CBlockProject* Project() const = 0;
     virtual void SetModifiedFlag(bool modified = true) = 0;
+    // A pane changed the project in a way the other panes must show.
+    virtual void ProjectChanged(CPaneView* /*sender*/, int /*hint*/) {}
 };
 
 // What a project change touched; panes may skip work for hints that do not concern them.
