@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
@@ -210,6 +211,14 @@ TEST_F(FrameTest, SearchesThroughTheProgressDialogAndInstallsTheResult) {
     EXPECT_EQ(List().Model().rowCount(), blocks.BlockCount());
     EXPECT_EQ(List().Model().index(0, 3).data().toString(),
               QString::number(blocks.BlockAt(0)->Width(CSimBlock::kCurrent)));
+    // The status bar counts the shown and all blocks; the filter narrows the first only.
+    const QLabel* count = Frame().findChild<QLabel*>(QStringLiteral("BlockCount"));
+    ASSERT_NE(count, nullptr);
+    const QString all = QString::number(blocks.BlockCount());
+    EXPECT_EQ(count->text(), all + " / " + all + " blocks");
+    List().SetFilter({.member = "no such molecule"});
+    EXPECT_EQ(count->text(), "0 / " + all + " blocks");
+    List().SetFilter({});
     EXPECT_TRUE(Doc().IsModified());
 
     for (int id : {ID_EXPORT_MSF, ID_SELECT_ALIGNED, ID_SEARCH_BLOCKS}) {
