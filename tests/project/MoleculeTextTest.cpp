@@ -5,6 +5,7 @@
 
 #include "molecule/SxMol.h"
 #include "text/Anchors.h"
+#include "text/MoleculeRtf.h"
 #include "text/MoleculeText.h"
 
 namespace {
@@ -139,6 +140,43 @@ TEST(MoleculeText, AnalysisTablesAndPlainText) {
     EXPECT_NE(text.find("\t\t    EMBL; V00488; CAA23748.1.\n"), std::string::npos);
     EXPECT_NE(text.find("\t\t    no separator\n"), std::string::npos);
     EXPECT_EQ(text.find("<a "), std::string::npos);
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(MoleculeRtf, FoldersLinesAndTablesInTheirOwnForms) {
+    CSxMol molecule = AnnotatedProtein();
+    molecule.Description().comments = {"{braces} and \\ back"};
+    const CTextPar folder = DescribeMolecule(molecule);
+    const std::string rtf = MoleculeRtf({&folder}, {0});
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\n{\\stylesheet\n{\\fs20 \\snext0 Normal;}\n", 0), 0u);
+    EXPECT_NE(rtf.find("{\\f4\\fmodern Courier New;}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\sl360\\f3\\fs20\nHBA_HUMAN (47)\\par\n"), std::string::npos);
+    EXPECT_NE(rtf.find("\\sl240\\f0\\fs20\n\\tab\\tab Protein 47 AA\\par\n"),
+              std::string::npos);
+    // Link markup is gone; braces and backslashes are escaped.
+    EXPECT_EQ(rtf.find("<a "), std::string::npos);
+    EXPECT_NE(rtf.find("\\{braces\\} and \\\\ back"), std::string::npos);
+    // Two tables: 9 + 29 rows, each table's first row shaded.
+    EXPECT_EQ(Count(rtf, "\\row\n"), 9 + 29);
+    EXPECT_EQ(Count(rtf, "\\clshdng500"), 2 + 4);
+    EXPECT_EQ(Count(rtf, "\\trleft720\n"), 9 + 29);
+    // Braces balance, so a reader sees one document.
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\')
+            ++i;
+        else if (rtf[i] == '{')
+            ++depth;
+        else if (rtf[i] == '}')
+            EXPECT_GE(--depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(FrameTest, CommandsOfAnEmptyProject) {
 TEST_F(FrameTest, OpensASequenceFileNamedOnTheCommandLine) {
     Start({kExample});
     EXPECT_EQ(Doc().Project()->MoleculeCount(), CountRecords(kExample));
-    EXPECT_EQ(Text().List()->topLevelItemCount(), CountRecords(kExample));
+    EXPECT_EQ(Text().Outline().MoleculeCount(), CountRecords(kExample));
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_TRUE(Doc().PathName().isEmpty());
     // Selection drives the search command: one molecule is not enough.
@@ -291,7 +291,7 @@ TEST_F(FrameTest, SaveNewOpenGivesBackTheSameProject) {
     ASSERT_TRUE(Run(ID_FILE_NEW));
     EXPECT_EQ(Doc().Project()->MoleculeCount(), 0);
     EXPECT_EQ(List().Model().rowCount(), 0);
-    EXPECT_EQ(Text().List()->topLevelItemCount(), 0);
+    EXPECT_EQ(Text().Outline().MoleculeCount(), 0);
 
     ASSERT_TRUE(app->OpenDocumentFile(path));
     EXPECT_EQ(Doc().Project()->MoleculeCount(), molecules);

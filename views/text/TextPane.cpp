@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "BlockProject.h"
 #include "CommandIds.h"
 #include "text/Anchors.h"
+#include "text/MoleculeRtf.h"
 
 namespace {
 
@@ -326,8 +328,18 @@ QString CBlockTextView::FocusedText() const {
     return QString::fromStdString(PlainText(*m_outline.Row(row).paragraph));
 }
 
+// The clipboard gets the paragraph twice: as plain text and as Rich Text for word processors.
 void CBlockTextView::CopyFocused() const {
-    QApplication::clipboard()->setText(FocusedText());
+    const int row = m_area->FocusRow();
+    if (row < 0 || row >= m_outline.RowCount())
+        return;
+    const COutlineRow& focused = m_outline.Row(row);
+    auto* data = new QMimeData;
+    data->setText(FocusedText());
+    const QByteArray rtf = QByteArray::fromStdString(MoleculeRtf({focused.paragraph}, {0}));
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setData(QStringLiteral("application/rtf"), rtf);
+    QApplication::clipboard()->setMimeData(data);
 }
 
 // Links go to the desktop, which knows what opens their scheme.
