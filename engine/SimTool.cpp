@@ -17,6 +17,9 @@
 #include "search/PairScan.h"
 #include "search/PairScanKernel.h"
 
+static_assert(CSimTool::kMaxMolecules <= kMaxDiagonalMembers,
+              "a diagonal can hold every molecule of a search");
+
 namespace {
 
 // The approximate memory of a block of `members` members: the block and its four arrays.
@@ -74,7 +77,8 @@ std::uint64_t CSimTool::EstimateSearchBytes(const std::vector<std::size_t>& leng
         // the lists of hit offsets per pair (empty until hits are found)
         bytes += lengths.size() * sizeof(std::vector<std::int32_t>);
     }
-    bytes += lengths.size() * (2 * longest + 1) * sizeof(std::uint64_t);  // the hit masks
+    bytes += lengths.size() * (2 * longest + 1) * CHitMasks::WordsFor(lengths.size()) *
+             sizeof(std::uint64_t);  // the hit masks
     // Per worker, a running score per profile column and a mark per diagonal of a pair.
     const std::uint64_t scratch =
         (RoundUpToProfile(longest) + 1) * sizeof(std::int16_t) + 2 * longest;

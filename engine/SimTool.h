@@ -27,8 +27,10 @@ class CHitMasks;
 
 class CSimTool {
   public:
-    // The masks that relate molecules hold one bit per molecule.
-    static constexpr int kMaxMolecules = 64;
+    // The masks that relate molecules hold one bit per molecule, in as many 64-bit words as a
+    // search needs; above this many molecules the masks alone would fill the memory of a
+    // desktop machine.
+    static constexpr int kMaxMolecules = 4096;
     static const char* const kLowMemoryMessage;
     static const char* const kTooManyDiagonalsMessage;
     static const char* const kTooManyHitsMessage;
