@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
@@ -222,6 +223,7 @@ void CMainFrame::CreatePanes() {
         pane->SetActionLookup([this](int id) { return m_router.Action(id); });
         connect(pane, &CPaneView::activatePaneRequested, this, &CMainFrame::ActivatePane);
     }
+    ConnectBlockList(static_cast<CBlockListView*>(m_panes[kListPane]));
     auto* text = static_cast<CBlockTextView*>(m_panes[kTextPane]);
     m_document.SetMoleculeSelection(text);
     connect(text, &CBlockTextView::selectionChanged, &m_router, &CCommandRouter::RequestUpdate);
@@ -229,6 +231,24 @@ void CMainFrame::CreatePanes() {
         if (auto* view = qobject_cast<CPaneView*>(pane)) {
             ActivatePane(view->PaneNumber());
         }
+    });
+}
+
+void CMainFrame::ConnectBlockList(CBlockListView* list) {
+    list->SetPaneLookup([this](int number) { return Pane(number); });
+    list->SetPrompt([this](const QString& text, bool question) {
+        return CTcxMsgBox::Show(
+                   this, text,
+                   question ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONEXCLAMATION) == IDYES;
+    });
+    connect(list, &CBlockListView::commandStateChanged, &m_router, &CCommandRouter::RequestUpdate);
+    // "shown / total" blocks, beside the command texts.
+    auto* count = new QLabel(statusBar());
+    count->setObjectName(QStringLiteral("BlockCount"));
+    statusBar()->addPermanentWidget(count);
+    connect(list, &CBlockListView::shownCountChanged, count, [count](int shown, int total) {
+        count->setText(total > 0 ? QStringLiteral("%1 / %2 blocks").arg(shown).arg(total)
+                                 : QString());
     });
 }
 

@@ -11,6 +11,7 @@
 #include "PaneView.h"
 #include "SelectionBroadcast.h"
 
+class CBlockListView;
 class CCommandRouter;
 class CQuilterApp;
 class CQuilterDoc;
@@ -60,6 +61,7 @@ class CMainFrame : public QMainWindow, public ICommandTarget {
     void CreateToolBars();
     QToolBar* MakeToolBar(const QString& name, std::initializer_list<int> ids);
     void CreatePanes();
+    void ConnectBlockList(CBlockListView* list);
     void SetActivePane(CPaneView* pane);
     void ShowPaneToolBar();
     void RebuildViewMenu();

@@ -1,14 +1,14 @@
 #pragma once
 // Plain stand-ins for three panes: the text pane lists the project's molecules (the program's
-// molecule selection), the block list shows the blocks in a table, the schematic pane is empty.
-// The alignment pane is the real one.
+// molecule selection), the schematic pane is empty. The block list and the alignment pane are
+// the real ones.
 
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "AlignmentPane.h"
 #include "MoleculeSelection.h"
 #include "PaneView.h"
+#include "blocklist/BlockListView.h"
 
 class CBlockTextView : public CPaneView, public IMoleculeSelection {
     Q_OBJECT
@@ -31,20 +31,6 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
 
   private:
     QTreeWidget* m_list;
-};
-
-class CBlockListView : public CPaneView {
-    Q_OBJECT
-  public:
-    explicit CBlockListView(QWidget* parent = nullptr);
-
-    void ResetContents() override;
-    void OnUpdate(CPaneView* sender, int hint) override;
-
-    QTableWidget* Table() const { return m_table; }
-
-  private:
-    QTableWidget* m_table;
 };
 
 class CBlockSchemView : public CPaneView {

@@ -109,15 +109,7 @@ const std::vector<int>& CBlockAlnView::ContextMenuCommands() {
 }
 
 QMenu* CBlockAlnView::CreateContextMenu(QWidget* parent) const {
-    auto* menu = new QMenu(parent);
-    for (int id : ContextMenuCommands()) {
-        if (id == 0) {
-            menu->addSeparator();
-        } else if (QAction* action = CommandAction(id)) {
-            menu->addAction(action);
-        }
-    }
-    return menu;
+    return CreateCommandMenu(ContextMenuCommands(), parent);
 }
 
 void CBlockAlnView::contextMenuEvent(QContextMenuEvent* event) {

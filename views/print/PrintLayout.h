@@ -2,9 +2,9 @@
 // Where printed rows go on paper: the page's header, body and footer bands, and the stretches
 // of columns and the pages they fill. Plain geometry in millimetres.
 //
-// A stretch is as many columns as fit beside the names in the body's width; it prints all rows. When one stretch is
-// taller than the body it continues over several pages, split between rows; otherwise as many
-// stretches as fit, each followed by a gap, share a page.
+// A stretch is as many columns as fit beside the names in the body's width; it prints all rows.
+// When one stretch is taller than the body it continues over several pages, split between rows;
+// otherwise as many stretches as fit, each followed by a gap, share a page.
 
 #include <QSizeF>
 #include <QString>
@@ -63,6 +63,9 @@ struct CRowsMetrics {
     double columnWidth = 0;  // one display column
     int columnCount = 0;
     std::vector<double> rowHeights;  // the rows in print order
+    // Rows at the top printed again above every later part of a stretch split over pages (a
+    // table's heading).
+    int repeatedRows = 0;
 };
 
 // One stretch, or the part of one that a page holds, at `y` below the top of the body.
