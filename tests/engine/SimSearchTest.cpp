@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdarg>
 
 #include "ScoreMatrix.h"
@@ -284,11 +285,71 @@ TEST(SimTool, DiagonalsBeyondTheBudgetStopTheSearchWithTheirOwnMessage) {
         overBudget.tool->SetThreadCount(threads);
         overBudget.tool->SetMemoryBudget(1);
         EXPECT_EQ(overBudget.tool->Run(), 0);
-        EXPECT_EQ(overBudget.tool->messages,
-                  std::vector<std::string>{CSimTool::kTooManyDiagonalsMessage});
+        // No diagonal fits one byte: only a cutoff above the best pair (WWWK against WWWKK,
+        // 33 + 5) completes.
+        EXPECT_EQ(overBudget.tool->WorkingCutoff(), 39);
+        EXPECT_EQ(overBudget.tool->messages, std::vector<std::string>{CSimTool::OutOfRoomMessage(
+                                                 CSimTool::kTooManyDiagonals, 39)});
         EXPECT_EQ(overBudget.tool->LastFailure(), CSimTool::kTooManyDiagonals);
         EXPECT_EQ(overBudget.result.BlockCount(), 0);
     }
+    EXPECT_EQ(CSimTool::OutOfRoomMessage(CSimTool::kTooManyDiagonals, -1),
+              CSimTool::kTooManyDiagonalsMessage);
+    EXPECT_NE(CSimTool::OutOfRoomMessage(CSimTool::kTooManyDiagonals, 39).find("cutoff 39"),
+              std::string::npos);
+}
+
+// Twelve copies of a sequence with a run of four W at both ends: at cutoff 44 or below every
+// copy also meets every other one shifted by 14 (the runs face each other, 4 x 11), so there are
+// 4,095 maximal diagonals; from 45 on only the copies' own diagonal is left.
+TEST(SimTool, AFamilyOverTheBudgetNamesTheLowestCutoffThatCompletes) {
+    const std::vector<std::string> family(12, "WWWWNIGTPVQGLRWWWW");
+    constexpr std::size_t kBudget = 100 << 10;
+    auto search = [&](int cutoff) {
+        auto run = std::make_unique<CSearch>(family, cutoff, 2);
+        run->tool->SetThreadCount(2);
+        run->tool->SetMemoryBudget(kBudget);
+        run->tool->Run();
+        return run;
+    };
+    const auto failed = search(40);
+    EXPECT_EQ(failed->tool->LastFailure(), CSimTool::kTooManyDiagonals);
+    const int working = failed->tool->WorkingCutoff();
+    EXPECT_EQ(working, 45);
+    EXPECT_EQ(search(working)->tool->LastFailure(), CSimTool::kNoFailure);
+    EXPECT_EQ(search(working)->tool->Diagonals().size(), 1u);
+    EXPECT_EQ(search(working - 1)->tool->LastFailure(), CSimTool::kTooManyDiagonals);
+    // The search and every cutoff it tried end with nothing kept.
+    EXPECT_TRUE(failed->tool->Diagonals().empty());
+    EXPECT_EQ(failed->result.BlockCount(), 0);
+}
+
+// Cancelling while the failed search looks for a cutoff ends it with the failure and no cutoff.
+TEST(SimTool, CancelWhileLookingForACutoffNamesNone) {
+    class CCancelWhileProbing : public CRecordingTool {
+      public:
+        using CRecordingTool::CRecordingTool;
+
+      protected:
+        void BeginPhase(const std::string& text, int lower, int upper, int step) override {
+            CRecordingTool::BeginPhase(text, lower, upper, step);
+            if (text.rfind("Trying cutoff", 0) == 0)
+                m_probing = true;
+        }
+        bool IsCancelled() override { return m_probing.load(); }
+
+      private:
+        std::atomic<bool> m_probing{false};
+    };
+    CScoreMatrix matrix("blosum62mt");
+    CSimBlockSet result;
+    CCancelWhileProbing tool(matrix, CSimBlockParameters(40, 2),
+                             Entries(std::vector<std::string>(12, "WWWWNIGTPVQGLRWWWW")), &result);
+    tool.SetMemoryBudget(100 << 10);
+    EXPECT_EQ(tool.Run(), 0);
+    EXPECT_EQ(tool.LastFailure(), CSimTool::kTooManyDiagonals);
+    EXPECT_EQ(tool.WorkingCutoff(), -1);
+    EXPECT_EQ(tool.messages, std::vector<std::string>{CSimTool::kTooManyDiagonalsMessage});
 }
 
 int SelfScore(const CScoreMatrix& matrix, const std::string& sequence) {
