@@ -1,7 +1,6 @@
 #include "PlaceholderPanes.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -31,13 +30,6 @@ QColor ColourOf(std::uint32_t value) {
         return {};
     }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-// An empty pane shows its name, faintly, so that the arrangement can be told apart.
-void PaintPaneTitle(QWidget* pane) {
-    QPainter painter(pane);
-    painter.setPen(pane->palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(pane->rect(), Qt::AlignCenter, pane->windowTitle());
 }
 
 }  // namespace
@@ -178,13 +170,4 @@ void CBlockListView::OnUpdate(CPaneView*, int hint) {
         m_table->setItem(row, 7,
                          Cell(QString::number(block.LowestStart(CSimBlock::kCurrent) + 1), right));
     }
-}
-
-CBlockSchemView::CBlockSchemView(QWidget* parent) : CPaneView(kSchemPane, parent) {
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
-}
-
-void CBlockSchemView::paintEvent(QPaintEvent*) {
-    PaintPaneTitle(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Plain stand-ins for three panes: the text pane lists the project's molecules (the program's
-// molecule selection), the block list shows the blocks in a table, the schematic pane is empty.
-// The alignment pane is the real one.
+// Plain stand-ins for two panes: the text pane lists the project's molecules (the program's
+// molecule selection), the block list shows the blocks in a table. The schematic and alignment
+// panes are the real ones.
 
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -9,6 +9,7 @@
 #include "AlignmentPane.h"
 #include "MoleculeSelection.h"
 #include "PaneView.h"
+#include "SchematicPane.h"
 
 class CBlockTextView : public CPaneView, public IMoleculeSelection {
     Q_OBJECT
@@ -45,13 +46,4 @@ class CBlockListView : public CPaneView {
 
   private:
     QTableWidget* m_table;
-};
-
-class CBlockSchemView : public CPaneView {
-    Q_OBJECT
-  public:
-    explicit CBlockSchemView(QWidget* parent = nullptr);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
 };

@@ -68,6 +68,10 @@ class CPaneView : public QWidget, public ICommandTarget {
     // empty for panes without sequence rows.
     virtual std::vector<ALN_BSEL_ENTRY> SelectionEntries() const { return {}; }
 
+    // Forget the blocks chosen in the pane (the block list does, when a selection is made in the
+    // sequence panes).
+    virtual void ClearChosenBlocks() {}
+
     // The rows that printing and figure export draw; null for panes that print nothing.
     virtual const IPrintableRows* PrintableRows() const { return nullptr; }
 

@@ -77,14 +77,20 @@ std::optional<CPageBands> PageBands(QSizeF page, const CPrintSetup& setup) {
     return bands;
 }
 
+double FittedColumnWidth(double bodyWidth, double leftWidth, int columnCount) {
+    // Names wider than the page still leave a millimetre for the columns.
+    return columnCount > 0 ? std::max(bodyWidth - leftWidth, 1.0) / columnCount : 0;
+}
+
 CPrintPlan PlanPrint(const CRowsMetrics& rows, double bodyWidth, double bodyHeight) {
     CPrintPlan plan;
+    plan.columnWidth = rows.columnWidth;
     plan.columnCount = rows.columnCount;
     if (rows.columnCount <= 0 || rows.rowHeights.empty() || bodyWidth <= 0 || bodyHeight <= 0) {
         return plan;
     }
-    plan.columnsPerStretch = std::min(
-        rows.columnCount, CountFitting(bodyWidth - rows.leftWidth, rows.columnWidth, 1));
+    plan.columnsPerStretch =
+        std::min(rows.columnCount, CountFitting(bodyWidth - rows.leftWidth, rows.columnWidth, 1));
     plan.stretchCount = (rows.columnCount + plan.columnsPerStretch - 1) / plan.columnsPerStretch;
     plan.stretchHeight = std::accumulate(rows.rowHeights.begin(), rows.rowHeights.end(), 0.0);
     plan.rowRuns = SplitRows(rows.rowHeights, bodyHeight);
@@ -92,8 +98,7 @@ CPrintPlan PlanPrint(const CRowsMetrics& rows, double bodyWidth, double bodyHeig
         plan.stretchesPerPage = 1;
         plan.pageCount = plan.stretchCount * static_cast<int>(plan.rowRuns.size());
     } else {
-        plan.stretchesPerPage =
-            CountFitting(bodyHeight, plan.stretchHeight + kStretchGapMm, 1);
+        plan.stretchesPerPage = CountFitting(bodyHeight, plan.stretchHeight + kStretchGapMm, 1);
         plan.pageCount = (plan.stretchCount + plan.stretchesPerPage - 1) / plan.stretchesPerPage;
     }
     return plan;

@@ -2,9 +2,9 @@
 // Where printed rows go on paper: the page's header, body and footer bands, and the stretches
 // of columns and the pages they fill. Plain geometry in millimetres.
 //
-// A stretch is as many columns as fit beside the names in the body's width; it prints all rows. When one stretch is
-// taller than the body it continues over several pages, split between rows; otherwise as many
-// stretches as fit, each followed by a gap, share a page.
+// A stretch is as many columns as fit beside the names in the body's width; it prints all rows.
+// When one stretch is taller than the body it continues over several pages, split between rows;
+// otherwise as many stretches as fit, each followed by a gap, share a page.
 
 #include <QSizeF>
 #include <QString>
@@ -76,6 +76,7 @@ struct CPrintPiece {
 };
 
 struct CPrintPlan {
+    double columnWidth = 0;  // millimetres
     int columnCount = 0;
     int columnsPerStretch = 0;
     int stretchCount = 0;
@@ -88,6 +89,9 @@ struct CPrintPlan {
     // The pieces of page `page` (0-based), top to bottom.
     std::vector<CPrintPiece> PiecesOfPage(int page) const;
 };
+
+// The column width that puts `columnCount` columns beside `leftWidth` across `bodyWidth`.
+double FittedColumnWidth(double bodyWidth, double leftWidth, int columnCount);
 
 // Lays out the rows in a body of the given size. A stretch holds at least one column, which may
 // be cut at the right edge when the names leave no room. No columns make no pages.

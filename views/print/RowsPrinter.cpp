@@ -58,7 +58,12 @@ bool CRowsPrinter::Plan(QSizeF page, CPrintPlan& plan, CPageBands& bands, QStrin
         return false;
     }
     bands = *found;
-    plan = PlanPrint(Metrics(), bands.body.width, bands.body.height);
+    CRowsMetrics metrics = Metrics();
+    if (m_rows.FitsToWidth()) {
+        metrics.columnWidth =
+            FittedColumnWidth(bands.body.width, metrics.leftWidth, metrics.columnCount);
+    }
+    plan = PlanPrint(metrics, bands.body.width, bands.body.height);
     if (plan.pageCount == 0) {
         error = QString::fromLatin1(PrintMessages::kNothingToPrint);
         return false;
@@ -128,22 +133,25 @@ void CRowsPrinter::PaintPage(QPainter& painter, const CPrintPlan& plan, const CP
         PaintBand(painter, *bands.footer, m_setup.footer, page, plan.pageCount, false);
     }
     for (const CPrintPiece& piece : plan.PiecesOfPage(page)) {
-        PaintPiece(painter, bands.body, piece);
+        PaintPiece(painter, bands.body, piece, plan.columnWidth / kMmPerPixel);
     }
     painter.restore();
 }
 
-void CRowsPrinter::PaintPiece(QPainter& painter, const CRectMm& body,
-                              const CPrintPiece& piece) const {
+void CRowsPrinter::PaintPiece(QPainter& painter, const CRectMm& body, const CPrintPiece& piece,
+                              double columnWidth) const {
     painter.save();
     EnterPixels(painter, body.x, body.y + piece.y);
+    CRowPrintOptions options = Options();
+    if (m_rows.FitsToWidth())
+        options.columnWidth = columnWidth;
     m_rows.PaintRange(painter, QPoint(0, 0), piece.firstColumn, piece.endColumn, piece.firstRow,
-                      piece.endRow, Options());
+                      piece.endRow, options);
     painter.restore();
 }
 
-void CRowsPrinter::PaintBand(QPainter& painter, const CRectMm& band, const QString& codes,
-                             int page, int pageCount, bool lineBelow) const {
+void CRowsPrinter::PaintBand(QPainter& painter, const CRectMm& band, const QString& codes, int page,
+                             int pageCount, bool lineBelow) const {
     CPageTextContext context = m_context;
     context.page = page + 1;
     context.pageCount = pageCount;
