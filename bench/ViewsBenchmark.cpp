@@ -1,5 +1,6 @@
-// The alignment and schematic panes on the offscreen platform: building their rows from a
-// project and painting them, the memory they take, and linking, undoing and rebuilding.
+// The alignment and schematic panes and the block list on the offscreen platform: building the
+// panes' rows from a project and painting them, linking and undoing with the rebuild of the
+// panes, the list's filling, sorting, choosing, marking and filtering, and the memory they take.
 //
 //   tb_bench_views                                   every benchmark
 //   tb_bench_views --benchmark_filter=Kinase         the protein kinases only
@@ -10,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -19,11 +22,18 @@
 #include <random>
 #include <sstream>
 
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+
 #include "AlignmentPane.h"
 #include "BlockProject.h"
 #include "Cli.h"
 #include "SchematicPane.h"
 #include "SimBlockSet.h"
+#include "blocklist/BlockListView.h"
 #include "print/ProjectHolder.h"
 
 namespace {
@@ -329,6 +339,180 @@ void BM_Memory_Random64x5000(benchmark::State& state) {
     }
 }
 
+// The block list of the kinases beside two row panes (both alignment panes: the schematic
+// pane's rows cost the same), sharing the kinase pane's project. The list is a quarter of a
+// 1600 x 1000 window, as the default layout places it; the row panes have the whole window.
+constexpr int kListWidth = kPaneWidth / 2;
+constexpr int kListHeight = kPaneHeight / 2;
+
+struct CBenchList {
+    CBlockListView list;
+    CBlockAlnView alignment;
+    CBlockAlnView schematic;
+
+    explicit CBenchList(IPaneDocument& document) {
+        for (CPaneView* pane : {static_cast<CPaneView*>(&list), static_cast<CPaneView*>(&alignment),
+                                static_cast<CPaneView*>(&schematic)}) {
+            pane->SetDocument(&document);
+            pane->resize(kPaneWidth, kPaneHeight);
+        }
+        list.resize(kListWidth, kListHeight);
+        list.SetPaneLookup([this](int number) -> CPaneView* {
+            return number == kAlnPane ? &alignment : number == kSchemPane ? &schematic : nullptr;
+        });
+        alignment.OnUpdate(nullptr, kHintAll);
+        schematic.OnUpdate(nullptr, kHintAll);
+        // Shown, so that the table has its size (the offscreen platform draws nowhere).
+        list.show();
+        list.OnUpdate(nullptr, kHintAll);
+    }
+    // Both row panes drawn, as the screen would after a change.
+    void RepaintRowPanes(QImage& image) {
+        alignment.render(&image);
+        schematic.render(&image);
+    }
+    void Mouse(QEvent::Type type, QPoint position) {
+        QMouseEvent event(
+            type, position, list.Table()->viewport()->mapToGlobal(position), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list.Table()->viewport(), &event);
+    }
+};
+
+std::unique_ptr<CBenchList> g_kinaseList;
+
+CBenchList* KinaseList(benchmark::State& state) {
+    CAlnBench* pane = KinasePane();
+    if (!pane) {
+        state.SkipWithError("Pkinase.sto of hmmer-examples is not installed");
+        return nullptr;
+    }
+    if (!g_kinaseList)
+        g_kinaseList = std::make_unique<CBenchList>(pane->document);
+    return g_kinaseList.get();
+}
+
+void BM_ListFill_Kinase(benchmark::State& state) {
+    CBenchList* bench = KinaseList(state);
+    if (!bench)
+        return;
+    for (auto _ : state)
+        bench->list.Rebuild();
+    state.counters["rows"] = bench->list.Model().rowCount();
+}
+
+// The argument is the column whose header is clicked (each click flips the direction).
+void BM_ListSort_Kinase(benchmark::State& state) {
+    CBenchList* bench = KinaseList(state);
+    if (!bench)
+        return;
+    bench->list.Rebuild();
+    for (auto _ : state)
+        bench->list.SortByColumn(static_cast<int>(state.range(0)));
+}
+
+// Choosing a row (the list's selection) until both row panes have shown and drawn it.
+void BM_ListChoose_Kinase(benchmark::State& state) {
+    CBenchList* bench = KinaseList(state);
+    if (!bench)
+        return;
+    bench->list.Rebuild();
+    QTableView& table = *bench->list.Table();
+    QImage image(kPaneWidth, kPaneHeight, QImage::Format_ARGB32_Premultiplied);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7919) % bench->list.Model().rowCount();
+        table.selectionModel()->setCurrentIndex(
+            bench->list.Model().index(row, 1),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        bench->list.ShowPendingChanges();
+        bench->RepaintRowPanes(image);
+    }
+}
+
+// A press on the colour column and mouse moves, one row each, down past the bottom of the list
+// (which then scrolls a row per move) until 1,000 rows are marked; then both row panes show
+// the marked blocks in their colours and are drawn.
+void BM_ListDragMark1000_Kinase(benchmark::State& state) {
+    CBenchList* bench = KinaseList(state);
+    if (!bench)
+        return;
+    QTableView& table = *bench->list.Table();
+    QImage image(kPaneWidth, kPaneHeight, QImage::Format_ARGB32_Premultiplied);
+    const int rowHeight = table.verticalHeader()->defaultSectionSize();
+    const int bottom = table.viewport()->height();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench->list.Rebuild();
+        bench->alignment.ClearBlockSelection();
+        bench->schematic.ClearBlockSelection();
+        // The table takes its new scroll range from posted events.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        bench->Mouse(QEvent::MouseButtonPress, {5, rowHeight / 2});
+        for (int move = 1; move < 1000; ++move) {
+            const int y = std::min(move * rowHeight + rowHeight / 2, bottom + 5);
+            bench->Mouse(QEvent::MouseMove, {5, y});
+        }
+        bench->Mouse(QEvent::MouseButtonRelease, {5, bottom + 5});
+        bench->list.ShowPendingChanges();
+        bench->RepaintRowPanes(image);
+    }
+    state.counters["marked"] = static_cast<double>(bench->list.Model().MarkedRows().size());
+    state.counters["coloured"] = static_cast<double>(bench->alignment.AddedBlocks().size());
+}
+
+// One keystroke in the member filter (typing a molecule's name, then clearing it), with the
+// list drawn after it.
+void BM_ListFilterKeystroke_Kinase(benchmark::State& state) {
+    CBenchList* bench = KinaseList(state);
+    if (!bench)
+        return;
+    bench->list.Rebuild();
+    const QString name =
+        QString::fromStdString(bench->list.Project()->BlockSet().MoleculeAt(3)->Name());
+    QImage image(kListWidth, kListHeight, QImage::Format_ARGB32_Premultiplied);
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = (typed + 1) % (name.size() + 1);
+        bench->list.MemberFilter()->setText(name.left(typed));
+        bench->list.render(&image);
+    }
+    bench->list.MemberFilter()->clear();
+}
+
+// Heap bytes in use (resident memory hardly moves: the search before freed more than the list
+// takes).
+double HeapBytes() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+// Memory of the list of every kinase block, drawn once: heap in use and resident, above the
+// process before it.
+void BM_ListMemory_Kinase(benchmark::State& state) {
+    CAlnBench* pane = KinasePane();
+    if (!pane) {
+        state.SkipWithError("Pkinase.sto of hmmer-examples is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        const double before = ResidentBytes();
+        const double heapBefore = HeapBytes();
+        auto list = std::make_unique<CBlockListView>();
+        list->SetDocument(&pane->document);
+        list->resize(kListWidth, kListHeight);
+        list->show();
+        list->OnUpdate(nullptr, kHintAll);
+        QImage image(kListWidth, kListHeight, QImage::Format_ARGB32_Premultiplied);
+        list->render(&image);
+        const double after = ResidentBytes();
+        // The picture is the benchmark's, not the list's.
+        state.counters["list_heap_MB"] = (HeapBytes() - heapBefore - image.sizeInBytes()) / 1e6;
+        state.counters["list_resident_MB"] = (after - before - image.sizeInBytes()) / 1e6;
+        state.counters["rows"] = list->Model().rowCount();
+    }
+}
+
 // First, while the process holds nothing else.
 BENCHMARK(BM_Memory_Random64x5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuildRows_Random64x5000)->Unit(benchmark::kMillisecond);
@@ -338,6 +522,12 @@ BENCHMARK(BM_Repaint_KinaseColoured)->Unit(benchmark::kMillisecond)->Arg(0)->Arg
 BENCHMARK(BM_Repaint_KinaseSchematic)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(-1);
 BENCHMARK(BM_Link_Kinase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoLink_Kinase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListMemory_Kinase)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListFill_Kinase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListSort_Kinase)->Unit(benchmark::kMillisecond)->DenseRange(0, 7);
+BENCHMARK(BM_ListChoose_Kinase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListDragMark1000_Kinase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFilterKeystroke_Kinase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -347,6 +537,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_kinaseList.reset();
     g_randomPane.reset();
     g_kinasePane.reset();
     g_kinaseSchem.reset();

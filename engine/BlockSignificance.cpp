@@ -27,26 +27,61 @@ double ElementarySymmetricSum(std::span<const double> lengths, int n) {
     return sums[n];
 }
 
-CBlockSignificance EvaluateBlockSignificance(const CSimBlock& block, const CSimBlockSet* blockSet,
-                                             const CScoreMatrix& matrix, double expectationLimit,
-                                             CSimBlock::Layout layout) {
+namespace {
+
+std::vector<double> MoleculeLengths(const CSimBlockSet& blockSet) {
+    std::vector<double> lengths;
+    for (const auto& entry : blockSet.Molecules().items)
+        lengths.push_back(static_cast<double>(entry->Sequence().size()));
+    return lengths;
+}
+
+// The significance of a layout of n sequences scoring `score` in a search space `space`.
+CBlockSignificance SignificanceOf(int n, int score, double space, const CScoreMatrix& matrix,
+                                  double expectationLimit) {
     CBlockSignificance result;
-    const int n = block.SequenceCount(layout);
-    if (!blockSet || n < 2)
-        return result;
     double lambda = 0.0;
     double k = 0.0;
-    if (!matrix.Statistics().Lookup(std::min(n, kLargestTabulatedSequences), lambda, k)) {
+    if (n < 2 || !matrix.Statistics().Lookup(std::min(n, kLargestTabulatedSequences), lambda, k))
         return result;
-    }
-    std::vector<double> lengths;
-    for (const auto& entry : blockSet->Molecules().items) {
-        lengths.push_back(static_cast<double>(entry->Sequence().size()));
-    }
-    const double space = ElementarySymmetricSum(lengths, n);
-    const double expected = k * space * std::exp(-lambda * block.Score(layout));
+    const double expected = k * space * std::exp(-lambda * score);
     // 1 - exp(-x), without losing small probabilities to rounding.
     result.p = -std::expm1(-expected);
     result.state = result.p < expectationLimit ? kSignificant : kNotSignificant;
     return result;
+}
+
+}  // namespace
+
+CBlockSignificance EvaluateBlockSignificance(const CSimBlock& block, const CSimBlockSet* blockSet,
+                                             const CScoreMatrix& matrix, double expectationLimit,
+                                             CSimBlock::Layout layout) {
+    const int n = block.SequenceCount(layout);
+    if (!blockSet || n < 2)
+        return {};
+    return SignificanceOf(n, block.Score(layout),
+                          ElementarySymmetricSum(MoleculeLengths(*blockSet), n), matrix,
+                          expectationLimit);
+}
+
+CSignificanceEvaluator::CSignificanceEvaluator(const CSimBlockSet& blockSet,
+                                               const CScoreMatrix& matrix, double expectationLimit)
+    : m_matrix(matrix), m_expectationLimit(expectationLimit) {
+    const std::vector<double> lengths = MoleculeLengths(blockSet);
+    m_spaces.assign(lengths.size() + 1, 0.0);
+    m_spaces[0] = 1.0;
+    for (double length : lengths) {
+        for (std::size_t k = lengths.size(); k >= 1; --k)
+            m_spaces[k] += length * m_spaces[k - 1];
+    }
+}
+
+CBlockSignificance CSignificanceEvaluator::Evaluate(const CSimBlock& block,
+                                                    CSimBlock::Layout layout) const {
+    const int n = block.SequenceCount(layout);
+    if (n < 2)
+        return {};
+    // More members than molecules choose from no lengths at all, as the plain sum gives.
+    const double space = n < static_cast<int>(m_spaces.size()) ? m_spaces[n] : 0.0;
+    return SignificanceOf(n, block.Score(layout), space, m_matrix, m_expectationLimit);
 }

@@ -3,6 +3,7 @@
 // Karlin-Altschul statistics with the constants of the matrix's statistics table.
 
 #include <span>
+#include <vector>
 
 #include "SimBlock.h"
 
@@ -22,6 +23,21 @@ struct CBlockSignificance {
 CBlockSignificance EvaluateBlockSignificance(const CSimBlock& block, const CSimBlockSet* blockSet,
                                              const CScoreMatrix& matrix, double expectationLimit,
                                              CSimBlock::Layout layout);
+
+// Evaluates many blocks of one set as EvaluateBlockSignificance does, working out the search
+// space of each sequence count once (a list of tens of thousands of blocks asks for all).
+class CSignificanceEvaluator {
+  public:
+    CSignificanceEvaluator(const CSimBlockSet& blockSet, const CScoreMatrix& matrix,
+                           double expectationLimit);
+    CBlockSignificance Evaluate(const CSimBlock& block, CSimBlock::Layout layout) const;
+
+  private:
+    const CScoreMatrix& m_matrix;
+    double m_expectationLimit;
+    // spaces[n] = the n-th elementary symmetric sum of the set's molecule lengths.
+    std::vector<double> m_spaces;
+};
 
 // The sum over every choice of n different lengths of their product.
 double ElementarySymmetricSum(std::span<const double> lengths, int n);

@@ -1,6 +1,7 @@
 #include "SimBlock.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "ScoreMatrix.h"
@@ -144,36 +145,48 @@ int CSimBlock::LayoutScoreOfSequences(Layout layout,
             return 0;
         return codes[position];
     };
-    // Only columns where some member has a residue can add anything (a stored width may be
-    // far larger than any sequence).
-    long firstColumn = m_width[layout];
-    long endColumn = 0;
+    // Only columns where some member has a residue can add anything, and stored starts may lie
+    // far apart or far beyond any sequence: visit the union of the members' residue columns.
+    std::vector<std::pair<long, long>> spans;
     for (int u = 0; u < MemberCount(); ++u) {
         const int molecule = m_members[u];
         if (!InLayout(layout, u) || molecule < 0 || molecule >= static_cast<int>(encoded.size()))
             continue;
         const long offset = static_cast<long>(Start(layout, u)) + shift;
-        firstColumn = std::min(firstColumn, std::max(0L, -offset));
-        endColumn = std::max(
-            endColumn,
-            std::min<long>(m_width[layout], static_cast<long>(encoded[molecule].size()) - offset));
+        const long first = std::max(0L, -offset);
+        const long end =
+            std::min<long>(m_width[layout], static_cast<long>(encoded[molecule].size()) - offset);
+        if (first < end)
+            spans.emplace_back(first, end);
     }
-    long score = 0;
-    for (long c = firstColumn; c < endColumn; ++c) {
+    std::sort(spans.begin(), spans.end());
+    // Each member's residue is scored against the counts of the residues of the members before
+    // it (pair u < v adds grid(residue u, residue v), so the sum stays exact for a matrix that is
+    // not symmetric): a column costs members x distinct residues, not members squared.
+    std::array<int, 256> count{};
+    std::vector<std::uint8_t> present;
+    auto columnScore = [&](long c) {
+        long sum = 0;
         for (int u = 0; u < MemberCount(); ++u) {
-            if (!InLayout(layout, u))
+            const std::uint8_t b = InLayout(layout, u) ? residue(u, c) : 0;
+            if (b == 0)
                 continue;
-            const std::uint8_t a = residue(u, c);
-            if (a == 0)
-                continue;
-            for (int v = u + 1; v < MemberCount(); ++v) {
-                if (!InLayout(layout, v))
-                    continue;
-                const std::uint8_t b = residue(v, c);
-                if (b != 0)
-                    score += grid(a, b);
-            }
+            for (const std::uint8_t a : present)
+                sum += static_cast<long>(count[a]) * grid(a, b);
+            if (count[b]++ == 0)
+                present.push_back(b);
         }
+        for (const std::uint8_t a : present)
+            count[a] = 0;
+        present.clear();
+        return sum;
+    };
+    long score = 0;
+    long visited = 0;  // the columns before it are counted
+    for (const auto& [first, end] : spans) {
+        for (long c = std::max(first, visited); c < end; ++c)
+            score += columnScore(c);
+        visited = std::max(visited, end);
     }
     return static_cast<int>(score);
 }

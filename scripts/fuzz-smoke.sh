@@ -4,7 +4,8 @@
 #   scripts/fuzz-smoke.sh [SECONDS] [TARGET...]
 #
 # SECONDS per target (default 20); every target of tests/fuzz unless targets are named. The
-# build goes to $TB_FUZZ_BUILD_DIR (default build-fuzz). Each run starts from the seed corpus
+# build goes to $TB_FUZZ_BUILD_DIR (default build-fuzz). Runs use the seed $TB_FUZZ_SEED
+# (default 1, so a run can be repeated; 0 lets libFuzzer choose one). Each run starts from the seed corpus
 # tests/data/fuzz/<target>/ and keeps what it finds in a scratch folder, so the repository's
 # corpus is never changed. A crash, leak, sanitizer report or hang fails the script and leaves
 # the input beside the run's log in $TB_FUZZ_BUILD_DIR/fuzz-runs/<target>/. Without clang
@@ -48,6 +49,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$runs/corpus"
     echo "== $target: ${seconds} s"
     if (cd "$runs" && "$OLDPWD/$build/tests/$target" -max_total_time="$seconds" -timeout=25 \
+            -seed="${TB_FUZZ_SEED:-1}" \
             -rss_limit_mb=4096 -print_final_stats=1 corpus "$OLDPWD/tests/data/fuzz/$target" \
             >log.txt 2>&1); then
         grep -E '^stat::number_of_executed_units|^#[0-9]+[[:space:]]+DONE' "$runs/log.txt" || true

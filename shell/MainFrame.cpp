@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
@@ -223,6 +224,7 @@ void CMainFrame::CreatePanes() {
         connect(pane, &CPaneView::activatePaneRequested, this, &CMainFrame::ActivatePane);
     }
     ConnectSequencePanes();
+    ConnectBlockList(static_cast<CBlockListView*>(m_panes[kListPane]));
     auto* text = static_cast<CBlockTextView*>(m_panes[kTextPane]);
     m_document.SetMoleculeSelection(text);
     m_document.SetActivePaneLookup([this] { return m_activePane.data(); });
@@ -250,6 +252,24 @@ void CMainFrame::ConnectSequencePanes() {
         connect(ctrl, &CTilxCtrl::currentRowChanged, &m_router, &CCommandRouter::RequestUpdate);
         connect(ctrl, &CTilxCtrl::rowRangeSelected, &m_router, &CCommandRouter::RequestUpdate);
     }
+}
+
+void CMainFrame::ConnectBlockList(CBlockListView* list) {
+    list->SetPaneLookup([this](int number) { return Pane(number); });
+    list->SetPrompt([this](const QString& text, bool question) {
+        return CTcxMsgBox::Show(
+                   this, text,
+                   question ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONEXCLAMATION) == IDYES;
+    });
+    connect(list, &CBlockListView::commandStateChanged, &m_router, &CCommandRouter::RequestUpdate);
+    // "shown / total" blocks, beside the command texts.
+    auto* count = new QLabel(statusBar());
+    count->setObjectName(QStringLiteral("BlockCount"));
+    statusBar()->addPermanentWidget(count);
+    connect(list, &CBlockListView::shownCountChanged, count, [count](int shown, int total) {
+        count->setText(total > 0 ? QStringLiteral("%1 / %2 blocks").arg(shown).arg(total)
+                                 : QString());
+    });
 }
 
 CPaneView* CMainFrame::Pane(int number) const {

@@ -11,6 +11,7 @@
 #include "PaneView.h"
 #include "SelectionBroadcast.h"
 
+class CBlockListView;
 class CCommandRouter;
 class CQuilterApp;
 class CQuilterDoc;
@@ -62,6 +63,7 @@ class CMainFrame : public QMainWindow, public ICommandTarget {
     void CreatePanes();
     // The schematic and alignment panes repeat each other's selections.
     void ConnectSequencePanes();
+    void ConnectBlockList(CBlockListView* list);
     void SetActivePane(CPaneView* pane);
     void ShowPaneToolBar();
     void RebuildViewMenu();

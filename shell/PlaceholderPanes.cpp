@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "BlockProject.h"
-#include "BlockSignificance.h"
 #include "CommandIds.h"
 
 namespace {
@@ -15,21 +14,6 @@ void FillPane(QWidget* pane, QWidget* content) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     pane->setFocusProxy(content);
-}
-
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
-// Stored colours hold red in the low byte; the top byte marks "none" and palette entries.
-QColor ColourOf(std::uint32_t value) {
-    if (value == 0x01000000u) {
-        return {};
-    }
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 }  // namespace
@@ -115,59 +99,4 @@ void CBlockTextView::RunCommand(int id) {
         return;
     }
     CPaneView::RunCommand(id);
-}
-
-CBlockListView::CBlockListView(QWidget* parent)
-    : CPaneView(kListPane, parent), m_table(new QTableWidget(0, 8, this)) {
-    m_table->setHorizontalHeaderLabels(
-        {QString(), "name", "m", "len", "MP-score", "SP-score", "Signif.", "Offset"});
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setAlternatingRowColors(true);
-    const int widths[8] = {18, 70, 30, 36, 70, 70, 52, 52};
-    for (int column = 0; column < 8; ++column) {
-        m_table->setColumnWidth(column, widths[column]);
-    }
-    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    FillPane(this, m_table);
-}
-
-void CBlockListView::ResetContents() {
-    m_table->setRowCount(0);
-}
-
-void CBlockListView::OnUpdate(CPaneView*, int hint) {
-    if (hint == kHintLinks) {
-        return;
-    }
-    CBlockProject* project = Project();
-    const CSimBlockSet* blocks = project ? &project->BlockSet() : nullptr;
-    m_table->setRowCount(blocks ? blocks->BlockCount() : 0);
-    for (int row = 0; blocks && row < blocks->BlockCount(); ++row) {
-        const CSimBlock& block = *blocks->BlockAt(row);
-        const CBlockSignificance significance =
-            EvaluateBlockSignificance(block, blocks, project->Params().Matrix(),
-                                      project->Params().ExpectationLimit(), CSimBlock::kCurrent);
-        const Qt::Alignment right = Qt::AlignRight;
-        auto* colour = Cell(QString(), Qt::AlignLeft);
-        colour->setBackground(ColourOf(block.Colour()));
-        m_table->setItem(row, 0, colour);
-        m_table->setItem(row, 1, Cell(QString::fromStdString(block.Name()), Qt::AlignLeft));
-        m_table->setItem(row, 2,
-                         Cell(QString::number(block.SequenceCount(CSimBlock::kCurrent)), right));
-        m_table->setItem(row, 3, Cell(QString::number(block.Width(CSimBlock::kCurrent)), right));
-        m_table->setItem(
-            row, 4,
-            Cell(QString::asprintf("%.1f", block.MeanPairScore(CSimBlock::kCurrent)), right));
-        m_table->setItem(row, 5, Cell(QString::number(block.Score(CSimBlock::kCurrent)), right));
-        const char* state = significance.state == kSignificant      ? "yes"
-                            : significance.state == kNotSignificant ? "no"
-                                                                    : "n/a";
-        m_table->setItem(row, 6, Cell(QString::fromLatin1(state), Qt::AlignHCenter));
-        m_table->setItem(row, 7,
-                         Cell(QString::number(block.LowestStart(CSimBlock::kCurrent) + 1), right));
-    }
 }

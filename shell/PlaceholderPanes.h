@@ -1,15 +1,14 @@
 #pragma once
-// Plain stand-ins for two panes: the text pane lists the project's molecules (the program's
-// molecule selection), the block list shows the blocks in a table. The schematic and alignment
-// panes are the real ones.
+// A plain stand-in for the text pane: it lists the project's molecules (the program's molecule
+// selection). The block list, the schematic and the alignment pane are the real ones.
 
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "AlignmentPane.h"
 #include "MoleculeSelection.h"
 #include "PaneView.h"
 #include "SchematicPane.h"
+#include "blocklist/BlockListView.h"
 
 class CBlockTextView : public CPaneView, public IMoleculeSelection {
     Q_OBJECT
@@ -32,18 +31,4 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
 
   private:
     QTreeWidget* m_list;
-};
-
-class CBlockListView : public CPaneView {
-    Q_OBJECT
-  public:
-    explicit CBlockListView(QWidget* parent = nullptr);
-
-    void ResetContents() override;
-    void OnUpdate(CPaneView* sender, int hint) override;
-
-    QTableWidget* Table() const { return m_table; }
-
-  private:
-    QTableWidget* m_table;
 };

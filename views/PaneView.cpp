@@ -1,5 +1,7 @@
 #include "PaneView.h"
 
+#include <QMenu>
+
 #include "CommandIds.h"
 
 CPaneView::CPaneView(int paneNumber, QWidget* parent) : QWidget(parent), m_paneNumber(paneNumber) {
@@ -43,4 +45,16 @@ void CPaneView::RunCommand(int id) {
     if (id == ID_NEXT_PANE) {
         emit activatePaneRequested((m_paneNumber + 1) % kPaneCount);
     }
+}
+
+QMenu* CPaneView::CreateCommandMenu(const std::vector<int>& ids, QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    for (int id : ids) {
+        if (id == 0) {
+            menu->addSeparator();
+        } else if (QAction* action = CommandAction(id)) {
+            menu->addAction(action);
+        }
+    }
+    return menu;
 }

@@ -6,12 +6,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandTarget.h"
 #include "layout/Selection.h"
 
 class CBlockProject;
 class QAction;
+class QMenu;
 class IPrintableRows;
 
 // Pane numbers, the numbers of the layout strings.
@@ -68,15 +70,19 @@ class CPaneView : public QWidget, public ICommandTarget {
     // empty for panes without sequence rows.
     virtual std::vector<ALN_BSEL_ENTRY> SelectionEntries() const { return {}; }
 
-    // Forget the blocks chosen in the pane (the block list does, when a selection is made in the
-    // sequence panes).
-    virtual void ClearChosenBlocks() {}
-
     // The rows that printing and figure export draw; null for panes that print nothing.
     virtual const IPrintableRows* PrintableRows() const { return nullptr; }
 
+    // Rows panes call this on the block list when they make a selection of their own, so the
+    // list's chosen block no longer claims to be shown there.
+    virtual void ClearChosenBlocks() {}
+
     bool UpdateCommand(int id, CCommandState& state) override;
     void RunCommand(int id) override;
+
+    // A menu of the frame's actions of `ids` in order, 0 standing for a separator (commands
+    // without an action are left out).
+    QMenu* CreateCommandMenu(const std::vector<int>& ids, QWidget* parent) const;
 
     // The frame's action of a command, for the panes' context menus; null when there is none.
     using ActionLookup = std::function<QAction*(int id)>;

@@ -5,6 +5,7 @@
 
 #include "export/FlatFileWriter.h"
 #include "export/SequenceWriters.h"
+#include "export/TextWrap.h"
 #include "import/SeqText.h"
 #include "import/SuiteData.h"
 
@@ -23,18 +24,12 @@ std::string IdLine(const CSxMol& molecule) {
     const CSxDescription& desc = molecule.Description();
     std::string name = molecule.Name();
     std::replace(name.begin(), name.end(), ' ', '\\');
-    char text[256];
-    if (molecule.Kind() == kKindProtein) {
-        std::snprintf(text, sizeof text, "ID   %-12s STANDARD;      PRT; %5d AA.", name.c_str(),
-                      molecule.SequenceLength());
-    } else {
-        std::snprintf(text, sizeof text, "ID   %s; SV 1; %s; %s; STD; %s; %d BP.", name.c_str(),
-                      molecule.IsLinear() ? "linear" : "circular",
-                      desc.moleculeType.empty() ? "DNA" : desc.moleculeType.c_str(),
-                      desc.division.empty() ? "UNC" : desc.division.c_str(),
-                      molecule.SequenceLength());
-    }
-    return text;
+    const std::string length = std::to_string(molecule.SequenceLength());
+    if (molecule.Kind() == kKindProtein)
+        return "ID   " + PadRight(name, 12) + " STANDARD;      PRT; " + PadLeft(length, 5) + " AA.";
+    return "ID   " + name + "; SV 1; " + (molecule.IsLinear() ? "linear" : "circular") + "; " +
+           (desc.moleculeType.empty() ? "DNA" : desc.moleculeType) + "; STD; " +
+           (desc.division.empty() ? "UNC" : desc.division) + "; " + length + " BP.";
 }
 
 void WriteReference(CFlatFileWriter& writer, const CSxReference& reference) {

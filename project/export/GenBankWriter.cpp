@@ -26,10 +26,9 @@ std::string LocusLine(const CSxMol& molecule) {
     std::string name = molecule.Name();
     std::replace(name.begin(), name.end(), ' ', '\\');
     bool protein = molecule.Kind() == kKindProtein;
-    char text[256];
-    std::snprintf(text, sizeof text, "LOCUS       %-16s %11d %s", name.c_str(),
-                  molecule.SequenceLength(), protein ? "aa" : "bp");
-    std::string line = text;
+    std::string line = "LOCUS       " + PadRight(name, 16) + " " +
+                       PadLeft(std::to_string(molecule.SequenceLength()), 11) +
+                       (protein ? " aa" : " bp");
     if (protein) {
         line += "            linear  ";
     } else {
@@ -37,9 +36,8 @@ std::string LocusLine(const CSxMol& molecule) {
         std::string type = desc.moleculeType.substr(desc.moleculeType.find_last_of(' ') + 1);
         if (type.empty())
             type = "DNA";
-        std::snprintf(text, sizeof text, "    %-7s %-8s", type.c_str(),
-                      molecule.IsLinear() ? "linear" : "circular");
-        line += text;
+        line += "    " + PadRight(type, 7) + " " +
+                PadRight(molecule.IsLinear() ? "linear" : "circular", 8);
     }
     if (!desc.division.empty())
         line += " " + desc.division;

@@ -48,3 +48,11 @@ std::vector<std::string> WrapHard(const std::string& text, std::size_t width) {
     }
     return lines;
 }
+
+std::string PadRight(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Line filling for flat-file writers.
+// Line filling and field padding for flat-file writers.
 
 #include <string>
 #include <vector>
@@ -12,3 +12,7 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t width);
 std::vector<std::string> WrapAfter(const std::string& text, char separator, std::size_t width);
 // Hard line breaks every `width` characters.
 std::vector<std::string> WrapHard(const std::string& text, std::size_t width);
+// `text` padded with blanks to at least `width` characters, on the right or on the left
+// (a longer text is kept whole, never cut).
+std::string PadRight(const std::string& text, std::size_t width);
+std::string PadLeft(const std::string& text, std::size_t width);

@@ -337,6 +337,54 @@ TEST(SimBlock, LayoutScoreSumsPairsOverColumnsOfEncodableMolecules) {
     EXPECT_EQ(beyond->LayoutScore(CSimBlock::kOriginal, molecules, blosum, 0), 0);
 }
 
+// Many members, repeated residues and a matrix that is not symmetric: the layout score still
+// equals the plain sum over member pairs u < v of score(residue u, residue v).
+TEST(SimBlock, LayoutScoreOfManyMembersEqualsThePairSumForAnyMatrix) {
+    CScoreMatrix matrix("blosum62mt");
+    matrix.SetScoreAt(0, 1, 7);  // A then B: 7, B then A stays -2.
+    matrix.SetScoreAt(4, 0, -9);
+    const std::string letters = "ABCDEKLW";
+    std::mt19937 random(11);
+    std::vector<CSxMolEntry> molecules;
+    std::vector<std::int32_t> members, starts;
+    for (int i = 0; i < 150; ++i) {
+        std::string text(40, 'A');
+        for (char& residue : text)
+            residue = letters[random() % letters.size()];
+        molecules.push_back({std::to_string(i), "m" + std::to_string(i), text});
+        members.push_back(i);
+        starts.push_back(static_cast<std::int32_t>(random() % 10));
+    }
+    const int width = 35;  // Some members run past their molecule's end.
+    auto block = MakeBlock(members, starts, width, 0);
+    block->SetIncluded(3, false);
+    long expected = 0;
+    for (int c = 0; c < width; ++c) {
+        for (int u = 0; u < 150; ++u) {
+            for (int v = u + 1; v < 150; ++v) {
+                const int pu = starts[u] + c, pv = starts[v] + c;
+                if (u == 3 || v == 3 || pu >= 40 || pv >= 40)
+                    continue;
+                expected += matrix.ScoreAt(
+                    static_cast<int>(matrix.Alphabet().find(molecules[u].Sequence()[pu])),
+                    static_cast<int>(matrix.Alphabet().find(molecules[v].Sequence()[pv])));
+            }
+        }
+    }
+    EXPECT_EQ(block->LayoutScore(CSimBlock::kCurrent, molecules, matrix, 0), expected);
+
+    // Stored starts two billion columns apart: only the columns holding residues are visited.
+    // Members 1 and 2 face each other at columns 1e9 + 3 .. 1e9 + 39, member 0 meets nobody.
+    auto apart = MakeBlock({0, 1, 2}, {0, -1'000'000'000, -1'000'000'003}, 2'100'000'000, 0);
+    long overlap = 0;
+    for (int p = 3; p < 40; ++p) {
+        overlap += matrix.ScoreAt(
+            static_cast<int>(matrix.Alphabet().find(molecules[1].Sequence()[p])),
+            static_cast<int>(matrix.Alphabet().find(molecules[2].Sequence()[p - 3])));
+    }
+    EXPECT_EQ(apart->LayoutScore(CSimBlock::kOriginal, molecules, matrix, 0), overlap);
+}
+
 TEST(SimSegment, ContainsItsPositionsOnly) {
     const CSimSegment segment(4, 10, 3);
     EXPECT_FALSE(segment.Contains(9));

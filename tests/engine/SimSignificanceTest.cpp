@@ -136,3 +136,29 @@ TEST(SimSignificance, RecurrenceMatchesTheSumOverEveryChoiceOfLengths) {
 }
 
 }  // namespace
+
+// The evaluator for many blocks answers exactly what the one-block evaluation answers, for every
+// sequence count (with and without constants), both layouts, and more members than molecules.
+TEST(SimSignificance, EvaluatorOfManyBlocksAgreesWithOneByOne) {
+    const CSimBlockSet set = SetWithLengths({120, 35, 410, 88, 260});
+    CScoreMatrix matrix("blosum62mt");
+    matrix.Statistics().Set(2, 0.25, 0.05, true);
+    matrix.Statistics().Set(3, 0.2, 0.04, false);
+    matrix.Statistics().Set(5, 0.15, 0.02, false);
+    const CSignificanceEvaluator evaluator(set, matrix, 1e-3);
+    std::mt19937 random(7);
+    for (int members = 1; members <= 6; ++members) {
+        for (int trial = 0; trial < 20; ++trial) {
+            CSimBlock block = BlockOf(members, std::uniform_int_distribution(0, 200)(random));
+            block.SetIncluded(0, trial % 2 == 0);
+            block.SetCurrentScore(std::uniform_int_distribution(0, 200)(random));
+            for (CSimBlock::Layout layout : {CSimBlock::kOriginal, CSimBlock::kCurrent}) {
+                const CBlockSignificance one =
+                    EvaluateBlockSignificance(block, &set, matrix, 1e-3, layout);
+                const CBlockSignificance many = evaluator.Evaluate(block, layout);
+                EXPECT_EQ(many.state, one.state) << members << " members, trial " << trial;
+                EXPECT_DOUBLE_EQ(many.p, one.p) << members << " members, trial " << trial;
+            }
+        }
+    }
+}

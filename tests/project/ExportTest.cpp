@@ -152,4 +152,23 @@ TEST(ExportFlatFiles, StampsAndAwkwardTextsSurvive) {
     }
 }
 
+// A header line is built to the length its fields need: a long name is never cut.
+TEST(ExportFlatFiles, LongNamesAndTypesReadBackWhole) {
+    for (int kind : {kKindProtein, kKindNucleic}) {
+        CSxMol molecule = Molecule(kind, std::string(400, 'N') + " tail", "acgtacgt");
+        molecule.Description().moleculeType = std::string(300, 'R') + "NA";
+        molecule.Description().division = std::string(260, 'D');
+        for (int filter : {kExportFlatFile, kExportSwissEmbl, kExportFasta}) {
+            std::string text = ExportMolecules({&molecule}, filter);
+            CSxStream stream(text);
+            CRecognition recognition = Recognise(stream);
+            stream.Rewind();
+            CSxMol read(kind);
+            ASSERT_EQ(ReadMolecule(recognition.format, read, stream), kReadOne) << text;
+            EXPECT_EQ(read.Name(), molecule.Name()) << filter;
+            EXPECT_EQ(read.Sequence(), molecule.Sequence()) << filter;
+        }
+    }
+}
+
 }  // namespace

@@ -206,8 +206,8 @@ TEST_F(FrameTest, SearchesThroughTheProgressDialogAndInstallsTheResult) {
                   expected.result.BlockAt(i)->Score(CSimBlock::kCurrent));
     }
     EXPECT_EQ(blocks.MoleculeCount(), 6);
-    EXPECT_EQ(List().Table()->rowCount(), blocks.BlockCount());
-    EXPECT_EQ(List().Table()->item(0, 3)->text(),
+    EXPECT_EQ(List().Model().rowCount(), blocks.BlockCount());
+    EXPECT_EQ(List().Model().index(0, 3).data().toString(),
               QString::number(blocks.BlockAt(0)->Width(CSimBlock::kCurrent)));
     EXPECT_TRUE(Doc().IsModified());
 
@@ -280,13 +280,13 @@ TEST_F(FrameTest, SaveNewOpenGivesBackTheSameProject) {
 
     ASSERT_TRUE(Run(ID_FILE_NEW));
     EXPECT_EQ(Doc().Project()->MoleculeCount(), 0);
-    EXPECT_EQ(List().Table()->rowCount(), 0);
+    EXPECT_EQ(List().Model().rowCount(), 0);
     EXPECT_EQ(Text().List()->topLevelItemCount(), 0);
 
     ASSERT_TRUE(app->OpenDocumentFile(path));
     EXPECT_EQ(Doc().Project()->MoleculeCount(), molecules);
     EXPECT_EQ(Doc().Project()->BlockSet().BlockCount(), blocks);
-    EXPECT_EQ(List().Table()->rowCount(), blocks);
+    EXPECT_EQ(List().Model().rowCount(), blocks);
     EXPECT_EQ(Doc().Project()->ToBytes(), saved);
     EXPECT_FALSE(Enabled(ID_UNDO_LINK));
     EXPECT_EQ(app->RecentFiles().value(0), QFileInfo(path).absoluteFilePath());

@@ -256,15 +256,7 @@ void CSegmentView::MirrorCurrentRow(const std::string& row) {
 }
 
 QMenu* CSegmentView::CreateContextMenu(QWidget* parent) const {
-    auto* menu = new QMenu(parent);
-    for (int id : ContextMenuIds()) {
-        if (id == 0) {
-            menu->addSeparator();
-        } else if (QAction* action = CommandAction(id)) {
-            menu->addAction(action);
-        }
-    }
-    return menu;
+    return CreateCommandMenu(ContextMenuIds(), parent);
 }
 
 void CSegmentView::contextMenuEvent(QContextMenuEvent* event) {
