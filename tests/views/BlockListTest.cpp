@@ -2,10 +2,13 @@
 // row panes, deleting blocks, the filter and bad input.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -14,6 +17,7 @@
 #include "BlockSignificance.h"
 #include "CommandIds.h"
 #include "blocklist/BlockListDelegate.h"
+#include "blocklist/CameraListDlg.h"
 #include "print/PrintCommands.h"
 
 namespace {
@@ -311,7 +315,7 @@ TEST_F(BlockListTest, AnEmptyBlockSetDisablesItsCommands) {
     m_list.OnUpdate(nullptr, kHintBlocks);
     EXPECT_EQ(m_list.Model().rowCount(), 0);
     EXPECT_FALSE(CanPrint(m_list.PrintableRows()));
-    for (int id : {ID_DELETE_BLOCK, ID_EDIT_BLOCK}) {
+    for (int id : {ID_DELETE_BLOCK, ID_EDIT_BLOCK, ID_EDIT_CAMERA}) {
         CCommandState state;
         ASSERT_TRUE(m_list.UpdateCommand(id, state));
         EXPECT_FALSE(state.enabled) << id;
@@ -395,6 +399,45 @@ TEST_F(BlockListTest, PrintedRowsHaveAHeadingAndTheShownBlocks) {
     const int height = rows.PrintRowHeight(1, options);
     EXPECT_GT(CountPixels(image, QRect(0, heading, height, height), QColor(0x40, 0x80, 0xC0), 0),
               10);
+}
+
+TEST(CameraListDlg, SelectionIsOfferedOnlyWhenThereIsOne) {
+    CCameraListDlg withSelection(true);
+    EXPECT_EQ(withSelection.windowTitle(), "Camera");
+    EXPECT_TRUE(withSelection.SelectionButton()->isChecked());
+    EXPECT_TRUE(withSelection.SelectionChosen());
+    CCameraListDlg without(false);
+    EXPECT_TRUE(without.AllButton()->isChecked());
+    EXPECT_FALSE(without.SelectionButton()->isEnabled());
+    EXPECT_FALSE(without.SelectionChosen());
+}
+
+TEST_F(BlockListTest, CameraCopiesTheRowsAsTextAndRichText) {
+    m_list.CopyRows(false);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(),
+              "Block   Seqs in block   Length   MP-score   SP-score   Significant   Offset   \r\n"
+              "b\t3\t4\t30.0\t90\tn/a\t5\t\r\n"
+              "B\t2\t3\t50.0\t50\tyes\t2\t\r\n"
+              "a\t2\t2\t50.0\t50\tyes\t1\t\r\n"
+              "c\t2\t2\t20.0\t20\tno\t7\t\r\n");
+    const QByteArray rtf = data->data("text/rtf");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_EQ(rtf.count("\\row"), 5);
+    // Column edges: 200 tenths of a millimetre are 1133 twips; all seven 1450, 8220 twips.
+    EXPECT_TRUE(rtf.contains("\\cellx1133\n"));
+    EXPECT_TRUE(rtf.contains("\\cellx8220\n"));
+    // Grey heading, then block 0's colour (0x00C08040) behind its first cell.
+    EXPECT_TRUE(
+        rtf.contains("{\\colortbl;\\red192\\green192\\blue192;\\red64\\green128\\blue192;"));
+    EXPECT_TRUE(rtf.contains("\\trowd\\trgaph20\\trkeep\n\\clcbpat2\\clbrdrt\\brdrs"));
+    EXPECT_EQ(data->data("application/rtf"), rtf);
+
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Cell(2, kNameColumn));
+    m_list.CopyRows(true);
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith("\r\na\t2\t2\t50.0\t50\tyes\t1\t\r\n"));
+    EXPECT_EQ(QApplication::clipboard()->text().count("\r\n"), 2);
 }
 
 TEST_F(BlockListTest, ContextMenuHoldsTheListCommands) {

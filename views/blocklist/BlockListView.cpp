@@ -1,6 +1,8 @@
 #include "blocklist/BlockListView.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -19,7 +22,9 @@
 #include "BlockProject.h"
 #include "CommandIds.h"
 #include "blockedit/BlockEditDlg.h"
+#include "blocklist/BlockListCopy.h"
 #include "blocklist/BlockListDelegate.h"
+#include "blocklist/CameraListDlg.h"
 #include "rows/SegmentView.h"
 
 namespace {
@@ -461,6 +466,25 @@ bool CBlockListView::EditBlockAt(int row) {
     return true;
 }
 
+void CBlockListView::CopyRows(bool selectionOnly) const {
+    std::vector<const CBlockRow*> rows;
+    if (selectionOnly) {
+        QModelIndexList selected = m_table->selectionModel()->selectedRows();
+        std::ranges::sort(selected, {}, &QModelIndex::row);
+        for (const QModelIndex& index : selected)
+            rows.push_back(m_model.RowAt(index.row()));
+    } else {
+        for (int row = 0; row < m_model.ShownCount(); ++row)
+            rows.push_back(m_model.RowAt(row));
+    }
+    auto* data = new QMimeData;
+    data->setText(BlockListPlainText(rows));
+    const QByteArray rtf = BlockListRtf(rows);
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setData(QStringLiteral("application/rtf"), rtf);
+    QApplication::clipboard()->setMimeData(data);
+}
+
 // Commands.
 
 bool CBlockListView::UpdateCommand(int id, CCommandState& state) {
@@ -470,6 +494,9 @@ bool CBlockListView::UpdateCommand(int id, CCommandState& state) {
             return true;
         case ID_EDIT_BLOCK:
             state.enabled = m_editor && m_model.TotalCount() > 0 && FocusedBlock();
+            return true;
+        case ID_EDIT_CAMERA:
+            state.enabled = m_model.ShownCount() > 0;
             return true;
         default:
             return CPaneView::UpdateCommand(id, state);
@@ -484,6 +511,12 @@ void CBlockListView::RunCommand(int id) {
         case ID_EDIT_BLOCK:
             EditBlockAt(m_table->currentIndex().row());
             return;
+        case ID_EDIT_CAMERA: {
+            CCameraListDlg dialog(m_table->selectionModel()->hasSelection(), this);
+            if (dialog.exec() == QDialog::Accepted)
+                CopyRows(dialog.SelectionChosen());
+            return;
+        }
         default:
             CPaneView::RunCommand(id);
     }

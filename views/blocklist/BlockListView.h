@@ -80,6 +80,9 @@ class CBlockListView : public CPaneView {
     void SetFilter(const CBlockListFilter& filter);
     // Deletes the selected blocks after asking; false when nothing was deleted.
     bool DeleteSelectedBlocks();
+    // Puts the shown rows, or the selected ones only, on the clipboard as plain text and as Rich
+    // Text.
+    void CopyRows(bool selectionOnly) const;
     // Opens the block edit dialog for the block of `row`; true when the block was changed.
     bool EditBlockAt(int row);
 
