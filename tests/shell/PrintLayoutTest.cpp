@@ -22,7 +22,7 @@ CPrintSetup MarginSetup(double margin, const QString& header = {}, const QString
 
 // Rows of `count` rows each `rowHeight` high.
 CRowsMetrics Rows(double left, double column, int columns, int count, double rowHeight) {
-    return {left, column, columns, std::vector<double>(count, rowHeight)};
+    return {left, column, columns, std::vector<double>(count, rowHeight), 0};
 }
 
 CPageTextContext Context(const QString& path, int page, int pages) {
@@ -138,9 +138,26 @@ TEST(PrintPlan, ATallStretchContinuesOverPagesBetweenRows) {
     EXPECT_EQ(plan.PiecesOfPage(4), (std::vector<CPrintPiece>{{74, 148, 47, 94, 0}}));
     // A row taller than the page gets a page of its own.
     std::vector<double> heights{10, 300, 10};
-    const CPrintPlan giant = PlanPrint({20, 2, 10, heights}, 170, 237);
+    const CPrintPlan giant = PlanPrint({20, 2, 10, heights, 0}, 170, 237);
     ASSERT_EQ(giant.rowRuns.size(), 3u);
     EXPECT_EQ(giant.pageCount, 3);
+}
+
+TEST(PrintPlan, RepeatedRowsTakeRoomOnEveryLaterPage) {
+    // A heading of 6 mm and 10 rows of 4 mm in 20 mm: the first page holds the heading and 3
+    // rows (18 mm); later pages hold the heading again and 3 rows each.
+    std::vector<double> heights(11, 4.0);
+    heights[0] = 6;
+    const CPrintPlan plan = PlanPrint({20, 1, 1, heights, 1}, 170, 20);
+    EXPECT_EQ(plan.rowRuns, (std::vector<std::pair<int, int>>{{0, 4}, {4, 7}, {7, 10}, {10, 11}}));
+    EXPECT_EQ(plan.pageCount, 4);
+    // Without repeating, later pages take 5 rows.
+    const CPrintPlan plain = PlanPrint({20, 1, 1, heights, 0}, 170, 20);
+    EXPECT_EQ(plain.rowRuns, (std::vector<std::pair<int, int>>{{0, 4}, {4, 9}, {9, 11}}));
+    // A heading taller than the page still leaves one row a page.
+    heights[0] = 30;
+    const CPrintPlan tall = PlanPrint({20, 1, 1, heights, 1}, 170, 20);
+    EXPECT_EQ(tall.rowRuns.size(), 11u);
 }
 
 TEST(PrintPlan, OneColumnWiderThanThePageStillPrints) {

@@ -119,13 +119,23 @@ TEST_F(BlockListTest, HeaderClicksSortWithTiesInTheirFormerOrder) {
     EXPECT_EQ(Blocks().BlockAt(0)->Name(), "b");
 }
 
-TEST_F(BlockListTest, SortingKeepsTheFocusedBlockChosen) {
+TEST_F(BlockListTest, SortingKeepsTheChosenBlockTheMarksAndTheAnchor) {
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Cell(3, kNameColumn));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Cell(2, kColourColumn));
     ASSERT_EQ(m_list.FocusedBlock()->Name(), "c");
-    m_list.SortByColumn(kOffsetColumn);
+    m_list.SortByColumn(kOffsetColumn);  // c, b, B, a
     EXPECT_EQ(m_list.FocusedBlock()->Name(), "c");
     EXPECT_EQ(m_list.FirstSelectedBlock()->Name(), "c");
     EXPECT_EQ(Table().currentIndex().row(), 0);
+    EXPECT_EQ(Marked(), (std::vector<int>{3}));
+    EXPECT_EQ(m_list.AnchorRow(), 3);
+    EXPECT_TRUE(Table().horizontalHeader()->isSortIndicatorShown());
+    // A rebuild puts the rows back in block-set order and forgets the marks.
+    m_list.Rebuild();
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"b", "B", "a", "c"}));
+    EXPECT_FALSE(Table().horizontalHeader()->isSortIndicatorShown());
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(m_list.AnchorRow(), -1);
 }
 
 TEST_F(BlockListTest, PlainCtrlAndShiftPressesOnTheColourColumnMark) {

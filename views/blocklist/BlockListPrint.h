@@ -1,8 +1,8 @@
 #pragma once
 // The block list as the shared print path sees it: a table that sits entirely in the "left"
 // area of a page, so stretches never cut it; a heading row of 1.5 rows' height with a light
-// grey background and the printed titles, then one row per shown block, the first column
-// holding a disc of the block's colour before its name.
+// grey background and the printed titles, repeated on every page, then one row per shown
+// block, the first column holding a disc of the block's colour before its name.
 
 #include "rows/PrintableRows.h"
 
@@ -16,6 +16,8 @@ class CBlockListPrintRows : public IPrintableRows {
     int ColumnCount() const override;
     int PrintRowCount() const override;
     int PrintRowHeight(int row, const CRowPrintOptions& options) const override;
+    // The heading starts every page.
+    int RepeatedRows() const override { return 1; }
     int LeftWidth(const CRowPrintOptions& options) const override;
     double ColumnWidth(const CRowPrintOptions& options) const override;
     QSize ContentSize(int firstColumn, int endColumn, int firstRow, int endRow,

@@ -154,6 +154,8 @@ void CBlockListView::Rebuild() {
     m_dragMarking = false;
     m_pending.clear();
     m_model.Rebuild(Project());
+    // The rows are in block-set order again, whatever the key.
+    m_table->horizontalHeader()->setSortIndicatorShown(false);
     SizeColumnsToContent();
 }
 
@@ -163,7 +165,10 @@ void CBlockListView::RefreshBlockRow(const CSimBlock& block) {
 
 void CBlockListView::SortByColumn(int column) {
     const CSimBlock* focused = FocusedBlock();
+    // The anchor stays with its block.
+    const CSimBlock* anchor = m_model.BlockAt(m_anchorRow);
     m_model.SortByKey(NextSortKey(m_model.SortKey(), column));
+    m_anchorRow = anchor ? m_model.RowOfBlock(anchor->Identifier()) : -1;
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(
         column, m_model.SortKey() > 0 ? Qt::DescendingOrder : Qt::AscendingOrder);

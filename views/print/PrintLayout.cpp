@@ -23,16 +23,21 @@ int CountFitting(double room, double step, int minimum) {
 }
 
 // The rows of one stretch split into runs that each fit `height`; a row taller than the
-// height gets a run of its own.
-std::vector<std::pair<int, int>> SplitRows(const std::vector<double>& heights, double height) {
+// height gets a run of its own. Every run after the first leaves room for the first
+// `repeated` rows above it.
+std::vector<std::pair<int, int>> SplitRows(const std::vector<double>& heights, double height,
+                                           int repeated) {
+    const int count = static_cast<int>(heights.size());
+    const double repeatedHeight =
+        std::accumulate(heights.begin(), heights.begin() + std::clamp(repeated, 0, count), 0.0);
     std::vector<std::pair<int, int>> runs;
     int first = 0;
     double used = 0;
-    for (int row = 0; row < static_cast<int>(heights.size()); ++row) {
+    for (int row = 0; row < count; ++row) {
         if (row > first && used + heights[row] > height + kSlackMm) {
             runs.emplace_back(first, row);
             first = row;
-            used = 0;
+            used = repeatedHeight;
         }
         used += heights[row];
     }
@@ -93,7 +98,7 @@ CPrintPlan PlanPrint(const CRowsMetrics& rows, double bodyWidth, double bodyHeig
         std::min(rows.columnCount, CountFitting(bodyWidth - rows.leftWidth, rows.columnWidth, 1));
     plan.stretchCount = (rows.columnCount + plan.columnsPerStretch - 1) / plan.columnsPerStretch;
     plan.stretchHeight = std::accumulate(rows.rowHeights.begin(), rows.rowHeights.end(), 0.0);
-    plan.rowRuns = SplitRows(rows.rowHeights, bodyHeight);
+    plan.rowRuns = SplitRows(rows.rowHeights, bodyHeight, rows.repeatedRows);
     if (plan.rowRuns.size() > 1) {
         plan.stretchesPerPage = 1;
         plan.pageCount = plan.stretchCount * static_cast<int>(plan.rowRuns.size());

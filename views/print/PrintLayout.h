@@ -63,6 +63,9 @@ struct CRowsMetrics {
     double columnWidth = 0;  // one display column
     int columnCount = 0;
     std::vector<double> rowHeights;  // the rows in print order
+    // Rows at the top printed again above every later part of a stretch split over pages (a
+    // table's heading).
+    int repeatedRows = 0;
 };
 
 // One stretch, or the part of one that a page holds, at `y` below the top of the body.

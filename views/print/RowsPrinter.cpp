@@ -43,6 +43,7 @@ CRowsMetrics CRowsPrinter::Metrics() const {
     metrics.leftWidth = m_rows.LeftWidth(options) * kMmPerPixel;
     metrics.columnWidth = m_rows.ColumnWidth(options) * kMmPerPixel;
     metrics.columnCount = m_rows.ColumnCount();
+    metrics.repeatedRows = m_rows.RepeatedRows();
     const int rowCount = m_rows.PrintRowCount();
     metrics.rowHeights.reserve(rowCount);
     for (int row = 0; row < rowCount; ++row) {
@@ -145,7 +146,15 @@ void CRowsPrinter::PaintPiece(QPainter& painter, const CRectMm& body, const CPri
     CRowPrintOptions options = Options();
     if (m_rows.FitsToWidth())
         options.columnWidth = columnWidth;
-    m_rows.PaintRange(painter, QPoint(0, 0), piece.firstColumn, piece.endColumn, piece.firstRow,
+    // A part of the rows after the first page goes below the repeated rows.
+    const int repeated = m_rows.RepeatedRows();
+    int top = 0;
+    if (repeated > 0 && piece.firstRow >= repeated) {
+        m_rows.PaintRange(painter, QPoint(0, 0), piece.firstColumn, piece.endColumn, 0, repeated,
+                          options);
+        top = m_rows.ContentSize(piece.firstColumn, piece.endColumn, 0, repeated, options).height();
+    }
+    m_rows.PaintRange(painter, QPoint(0, top), piece.firstColumn, piece.endColumn, piece.firstRow,
                       piece.endRow, options);
     painter.restore();
 }

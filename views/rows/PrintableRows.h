@@ -56,6 +56,8 @@ class IPrintableRows {
     // Rows in print order (ruler first, then one per molecule).
     virtual int PrintRowCount() const = 0;
     virtual int PrintRowHeight(int row, const CRowPrintOptions& options) const = 0;
+    // Rows at the top printed again at the top of every page that continues the rows.
+    virtual int RepeatedRows() const { return 0; }
     // Width of the name area plus the number area.
     virtual int LeftWidth(const CRowPrintOptions& options) const = 0;
     // Pixels per display column.
