@@ -35,6 +35,8 @@
 #include "SimBlockSet.h"
 #include "blocklist/BlockListView.h"
 #include "print/ProjectHolder.h"
+#include "params/MatrixEditor.h"
+#include "params/MatrixGridCtrl.h"
 
 namespace {
 
@@ -339,6 +341,54 @@ void BM_Memory_Random64x5000(benchmark::State& state) {
     }
 }
 
+// The matrix editor: opening it on a matrix of 24 letters (blosum62mt with one letter added) or
+// of 255 (the most a matrix holds), up to its first paint, and one cell edit with the repaint
+// it causes.
+CScoreMatrix MatrixOf(int letters) {
+    CScoreMatrix matrix = CScoreMatrix::Default();
+    std::string extra;
+    for (int i = matrix.Size(); i < letters; ++i) {
+        extra += i == matrix.Size() ? 'J' : matrix.Alphabet()[i % matrix.Size()];
+    }
+    matrix.InsertLetters(matrix.Alphabet().size(), extra);
+    return matrix;
+}
+
+CScoreMatrix Matrix24() {
+    return MatrixOf(24);
+}
+
+void BM_MatrixEditorOpen(benchmark::State& state) {
+    const CScoreMatrix matrix = MatrixOf(static_cast<int>(state.range(0)));
+    QImage image(640, 560, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        CMatrixEditor editor;
+        editor.resize(image.size());
+        editor.LoadMatrix(matrix);
+        editor.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["letters"] = matrix.Size();
+}
+
+void BM_MatrixCellEdit24(benchmark::State& state) {
+    CMatrixEditor editor;
+    editor.resize(640, 560);
+    editor.LoadMatrix(Matrix24());
+    QImage image(editor.size(), QImage::Format_ARGB32_Premultiplied);
+    editor.render(&image);
+    CMatrixModel& model = editor.Grid()->Model();
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    int value = 0;
+    for (auto _ : state) {
+        model.setData(model.index(3, 7), QString::number(++value % 20));
+        editor.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["grid_rebuilds"] = resets;
+}
+
 // The block list of the kinases beside two row panes (both alignment panes: the schematic
 // pane's rows cost the same), sharing the kinase pane's project. The list is a quarter of a
 // 1600 x 1000 window, as the default layout places it; the row panes have the whole window.
@@ -528,6 +578,8 @@ BENCHMARK(BM_ListSort_Kinase)->Unit(benchmark::kMillisecond)->DenseRange(0, 7);
 BENCHMARK(BM_ListChoose_Kinase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListDragMark1000_Kinase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFilterKeystroke_Kinase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixEditorOpen)->Unit(benchmark::kMillisecond)->Arg(24)->Arg(255);
+BENCHMARK(BM_MatrixCellEdit24)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "TcxMsgBox.h"
 #include "archive/FileIO.h"
 #include "export/SequenceWriters.h"
+#include "params/ParamsPropSht.h"
 #include "rows/SegmentView.h"
 
 namespace {
@@ -415,6 +416,16 @@ void CQuilterDoc::SaveTemplate() {
     QApplication::restoreOverrideCursor();
 }
 
+void CQuilterDoc::BlocksSetup() {
+    CParamsPropSht sheet(m_project->Params(), DialogParent());
+    if (sheet.Run() == QDialog::Accepted) {
+        // A new expectation limit changes which blocks are significant; colours and the
+        // search values take effect at the next search.
+        SetModifiedFlag();
+        UpdateAllViews(nullptr, kHintBlocks);
+    }
+}
+
 void CQuilterDoc::PageSetup() {
     CPageSetupDlg dialog(m_settings.LoadPageSetup(), DialogParent());
     if (dialog.exec() == QDialog::Accepted) {
@@ -479,8 +490,8 @@ bool CQuilterDoc::UpdateCommand(int id, CCommandState& state) {
             state.enabled = m_project->CanRedo();
             return true;
         case ID_BLOCKS_SETUP:
-            state.enabled = false;
-            return true;  // the sheet is not built yet
+            state.enabled = m_project != nullptr;
+            return true;
         default:
             return false;
     }
@@ -511,6 +522,9 @@ void CQuilterDoc::RunCommand(int id) {
             break;
         case ID_SEARCH_BLOCKS:
             SearchSelected();
+            break;
+        case ID_BLOCKS_SETUP:
+            BlocksSetup();
             break;
         case ID_EXPORT_MOLECULES:
             ExportMolecules();

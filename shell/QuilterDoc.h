@@ -100,6 +100,8 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     void LoadTemplate();
     void SaveTemplate();
     void PageSetup();
+    // "Tiler Blocks Setup": the parameters sheet over the project's parameter record.
+    void BlocksSetup();
     void LoadFromLocalDatabase();
     void SelectAligned();
     // The selection entries of the active pane.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
@@ -138,12 +139,13 @@ TEST_F(FrameTest, CommandsOfAnEmptyProject) {
     Start();
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_ADD_FILES, ID_SETUP_LOAD,
                    ID_SETUP_SAVE, ID_FILE_PAGE_SETUP, ID_LOAD_LOCAL_DATABASE, ID_APP_ABOUT,
-                   ID_EDIT_PANE_LAYOUT, ID_SHOW_MAXIMIZED, ID_NEXT_PANE, ID_WEB_LINKS}) {
+                   ID_EDIT_PANE_LAYOUT, ID_SHOW_MAXIMIZED, ID_NEXT_PANE, ID_WEB_LINKS,
+                   ID_BLOCKS_SETUP}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
     for (int id :
          {ID_SEARCH_BLOCKS, ID_EXPORT_MOLECULES, ID_EXPORT_MSF, ID_SELECT_ALIGNED, ID_UNLINK_ALL,
-          ID_UNDO_LINK, ID_REDO_LINK, ID_BLOCKS_SETUP, ID_DEFINE_BLOCK, ID_LINK, ID_UNLINK,
+          ID_UNDO_LINK, ID_REDO_LINK, ID_DEFINE_BLOCK, ID_LINK, ID_UNLINK,
           ID_EDIT_BLOCK, ID_BROADCAST_SELECTION, ID_EDIT_SELECT_ALL, ID_FILE_MRU_FILE1}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
@@ -209,6 +211,14 @@ TEST_F(FrameTest, SearchesThroughTheProgressDialogAndInstallsTheResult) {
     EXPECT_EQ(List().Model().rowCount(), blocks.BlockCount());
     EXPECT_EQ(List().Model().index(0, 3).data().toString(),
               QString::number(blocks.BlockAt(0)->Width(CSimBlock::kCurrent)));
+    // The status bar counts the shown and all blocks; the filter narrows the first only.
+    const QLabel* count = Frame().findChild<QLabel*>(QStringLiteral("BlockCount"));
+    ASSERT_NE(count, nullptr);
+    const QString all = QString::number(blocks.BlockCount());
+    EXPECT_EQ(count->text(), all + " / " + all + " blocks");
+    List().SetFilter({.member = "no such molecule"});
+    EXPECT_EQ(count->text(), "0 / " + all + " blocks");
+    List().SetFilter({});
     EXPECT_TRUE(Doc().IsModified());
 
     for (int id : {ID_EXPORT_MSF, ID_SELECT_ALIGNED, ID_SEARCH_BLOCKS}) {
