@@ -2,11 +2,13 @@
 // writes nothing, matrix files good and bad, and the document command that opens it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "BlockProject.h"
 #include "CommandIds.h"
@@ -203,6 +205,31 @@ TEST_F(ParamsSheetTest, RefusedFieldsKeepThePageAndWriteNothing) {
         EXPECT_NE(sheet.result(), QDialog::Accepted) << c.text;
         EXPECT_EQ(params.TemplateBytes(), before) << c.text;
     }
+}
+
+TEST_F(ParamsSheetTest, DoubleClicksMoveColoursBetweenTheLists) {
+    CParamsPropSht sheet(params);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.SetActivePage(CParamsPropSht::kColorPage);
+    QApplication::processEvents();
+    CColorListBox& available = *sheet.ColorPage().AvailableColours();
+    CColorListBox& blocks = *sheet.ColorPage().BlockColours();
+    const auto doubleClick = [](CColorListBox& list, int row) {
+        list.scrollToItem(list.item(row));
+        // As the window system delivers it: a click, then the second press as a double click.
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(available, 100);  // red level 2, green 4, blue 4: 102, 204, 204
+    EXPECT_EQ(blocks.Colours(), (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xCCCC66}));
+    doubleClick(blocks, 0);
+    EXPECT_EQ(blocks.Colours(), (std::vector<std::uint32_t>{0x00FF00, 0xCCCC66}));
+    EXPECT_EQ(available.count(), 216);
+    sheet.accept();
+    EXPECT_EQ(std::vector<std::uint32_t>(params.Palette().begin(), params.Palette().end()),
+              blocks.Colours());
 }
 
 TEST_F(ParamsSheetTest, EmptyingTheBlockColoursGivesAnEmptyPalette) {
