@@ -402,7 +402,8 @@ bool CMainFrame::UpdateCommand(int id, CCommandState& state) {
             state.enabled = m_activePane != nullptr;
             return true;
         case ID_BROADCAST_SELECTION:
-            state.enabled = m_panes[kAlnPane]->SelectionForBroadcast().has_value();
+            // Only the sequence panes have residues to send.
+            state.enabled = m_activePane && m_activePane->SelectionForBroadcast().has_value();
             return true;
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:

@@ -267,6 +267,20 @@ TEST_F(LinkCommandsTest, SelectionsTheCommandsCannotUseAreToldAndChangeNothing) 
     EXPECT_FALSE(Project().HasLinks());
 }
 
+TEST_F(LinkCommandsTest, BroadcastSelectionTakesTheActiveSequencePanesCurrentRow) {
+    OpenSmallProject();
+    Select(kSchemPane, {{"B", 1, 4}});
+    EXPECT_FALSE(Enabled(ID_BROADCAST_SELECTION)) << "no current row";
+    Schem().Ctrl()->SetCurrentRow(Schem().Ctrl()->IndexOfRow("B"));
+    Settle();
+    EXPECT_TRUE(Enabled(ID_BROADCAST_SELECTION)) << "the schematic's own row";
+    EXPECT_TRUE(Run(ID_BROADCAST_SELECTION));
+    Frame().ActivatePane(kTextPane);
+    Settle();
+    EXPECT_FALSE(Enabled(ID_BROADCAST_SELECTION)) << "the text pane has no residues to send";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 // Accepts the next file dialog with `path` once it is shown.
 void AcceptNextFileDialog(const QString& path) {
     QTimer::singleShot(0, [path] {
