@@ -86,9 +86,8 @@ class CSegmentView : public CTilxView, public ISelectionMirror {
                                                            const std::string& sequence);
     const CSegmentColours& Colours() const { return m_colours; }
 
-    std::string RowName(int index) const;
-
   private:
+    std::string RowName(int index) const;
     void TrimSelectionAtGaps();
     void ConnectMirroring();
 
