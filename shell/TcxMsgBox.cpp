@@ -60,12 +60,13 @@ QStringList CTcxMsgBox::ButtonTextsFor(unsigned type) {
     return texts;
 }
 
-int CTcxMsgBox::Show(QWidget* parent, const QString& text, unsigned type) {
+int CTcxMsgBox::Show(QWidget* parent, const QString& text, unsigned type,
+                     const QString& caption) {
     if (TestHook()) {
         return TestHook()(text, type);
     }
     QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Tiler Blocks"));
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Tiler Blocks") : caption);
     box.setText(text);
     const QMessageBox::Icon icon = IconFor(type);
     if (icon == QMessageBox::NoIcon) {
@@ -79,7 +80,8 @@ int CTcxMsgBox::Show(QWidget* parent, const QString& text, unsigned type) {
         buttons.emplace_back(box.addButton(QString::fromLatin1(button.text), button.role),
                              button.result);
     }
-    box.setDefaultButton(buttons.front().first);
+    const bool second = (type & MB_DEFBUTTON2) != 0 && buttons.size() > 1;
+    box.setDefaultButton(buttons[second ? 1 : 0].first);
     box.setEscapeButton(buttons.back().first);
     box.exec();
     for (const auto& [button, result] : buttons) {

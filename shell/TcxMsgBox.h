@@ -18,6 +18,7 @@ enum MessageBoxType : unsigned {
     MB_ICONEXCLAMATION = 0x30,
     MB_ICONASTERISK = 0x40,
     MB_ICONMASK = 0xF0,
+    MB_DEFBUTTON2 = 0x100,  // the second button is the default
 };
 
 // Answers.
@@ -28,7 +29,9 @@ class CTcxMsgBox {
     // Receives every message instead of a dialog and returns the answer.
     using Hook = std::function<int(const QString& text, unsigned type)>;
 
-    static int Show(QWidget* parent, const QString& text, unsigned type = MB_OK);
+    // The caption is "Tiler Blocks" unless given.
+    static int Show(QWidget* parent, const QString& text, unsigned type = MB_OK,
+                    const QString& caption = QString());
     static void SetTestHook(Hook hook);
 
     static QMessageBox::Icon IconFor(unsigned type);

@@ -1,0 +1,182 @@
+#include "MatrixPage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "BlockParamsPage.h"
+#include "MatrixEditor.h"
+#include "SimBlockParameters.h"
+#include "TcxMsgBox.h"
+#include "params/FieldChecks.h"
+
+namespace {
+
+const char kMatrixFilter[] = "Text files(*.txt)";
+
+CMatrixPage::FileChooser& Chooser() {
+    static CMatrixPage::FileChooser chooser;
+    return chooser;
+}
+
+// The folder "matrices" beside the program.
+QString MatrixFolder() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("matrices"));
+}
+
+}  // namespace
+
+void CMatrixPage::SetFileChooser(FileChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
+CMatrixPage::CMatrixPage(const CScoreMatrix& matrix, CBlockParamsPage& paramsPage,
+                         QWidget* parent)
+    : QWidget(parent),
+      m_working(matrix),
+      m_atEntry(matrix),
+      m_paramsPage(paramsPage),
+      m_editor(new CMatrixEditor(this)) {
+    auto* select = new QPushButton(QStringLiteral("&Select matrix..."), this);
+    auto* save = new QPushButton(QStringLiteral("&Save matrix..."), this);
+    auto* clear = new QPushButton(QStringLiteral("Clear matrix"), this);
+    select->setObjectName(QStringLiteral("selectMatrix"));
+    save->setObjectName(QStringLiteral("saveMatrix"));
+    clear->setObjectName(QStringLiteral("clearMatrix"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(select);
+    buttons->addWidget(save);
+    buttons->addWidget(clear);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_editor, 1);
+    connect(select, &QPushButton::clicked, this, &CMatrixPage::SelectMatrix);
+    connect(save, &QPushButton::clicked, this, &CMatrixPage::SaveMatrix);
+    connect(clear, &QPushButton::clicked, this, &CMatrixPage::ClearMatrix);
+}
+
+void CMatrixPage::Activate() {
+    if (!m_loaded) {
+        m_editor->LoadMatrix(m_working);
+        m_loaded = true;
+    }
+    m_atEntry = m_working;
+}
+
+void CMatrixPage::Deactivate() {
+    if (!m_loaded) {
+        return;
+    }
+    m_editor->StoreMatrix(m_working);
+    if (!m_working.Equals(m_atEntry)) {
+        PassCutoff();
+    }
+}
+
+bool CMatrixPage::Validate() {
+    if (m_loaded) {
+        m_editor->StoreMatrix(m_working);
+    }
+    if (const std::optional<std::string> problem = MatrixProblem(m_working)) {
+        CTcxMsgBox::Show(this,
+                         QString::fromLatin1(kInvalidMatrixMessage) + QLatin1Char('\n') +
+                             QString::fromStdString(*problem),
+                         MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CMatrixPage::PassCutoff() {
+    const std::optional<int> cutoff = m_working.DefaultCutoff();
+    if (cutoff && *cutoff >= kMinCutoff) {
+        m_paramsPage.SetCutoff(*cutoff);
+    }
+}
+
+QString CMatrixPage::ChooseFile(bool save, const QString& proposed) {
+    if (Chooser()) {
+        return Chooser()(this, save, proposed);
+    }
+    const QString folder = MatrixFolder();
+    if (save) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Matrix"),
+                                            QDir(folder).filePath(proposed),
+                                            QString::fromLatin1(kMatrixFilter));
+    }
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Load Matrix"), folder,
+                                        QString::fromLatin1(kMatrixFilter));
+}
+
+void CMatrixPage::Reload() {
+    m_editor->LoadMatrix(m_working);
+    m_loaded = true;
+}
+
+void CMatrixPage::OfferToSave() {
+    if (!m_editor->IsModified()) {
+        return;
+    }
+    m_editor->StoreMatrix(m_working);
+    const QString question = QStringLiteral("Matrix '%1' has been modified! Do you want to save it?")
+                                 .arg(QString::fromStdString(m_working.Name()));
+    if (CTcxMsgBox::Show(this, question, MB_YESNO | MB_ICONQUESTION,
+                         QStringLiteral("Save matrix")) == IDYES) {
+        SaveMatrix();
+    }
+}
+
+void CMatrixPage::SelectMatrix() {
+    OfferToSave();
+    const QString path = ChooseFile(false, QString());
+    if (path.isEmpty()) {
+        return;
+    }
+    if (m_loaded) {
+        m_editor->StoreMatrix(m_working);
+    }
+    CScoreMatrix loaded = m_working;
+    if (!loaded.ReadTextFile(path.toStdString())) {
+        CTcxMsgBox::Show(this,
+                         QStringLiteral("'%1' is not a score matrix file:\n%2")
+                             .arg(path, QString::fromStdString(loaded.LastError())),
+                         MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_working = loaded;
+    Reload();
+    PassCutoff();
+}
+
+bool CMatrixPage::SaveMatrix() {
+    if (m_loaded) {
+        m_editor->StoreMatrix(m_working);
+    }
+    if (!Validate()) {
+        return false;
+    }
+    const QString path =
+        ChooseFile(true, QString::fromStdString(m_working.Name()) + QStringLiteral(".txt"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!m_working.WriteTextFile(path.toStdString())) {
+        CTcxMsgBox::Show(this,
+                         QStringLiteral("Error saving matrix '%1'\n%2")
+                             .arg(path, QString::fromStdString(m_working.LastError())),
+                         MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    Reload();
+    return true;
+}
+
+void CMatrixPage::ClearMatrix() {
+    OfferToSave();
+    m_working.Clear();
+    Reload();
+}
