@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,11 +38,19 @@ class CDiagonalExpander {
                 std::vector<CSimDiag>& kept);
     static std::size_t BytesOf(const CSimDiag& diagonal);
 
-  private:
+    // A molecule and its offset relative to another one.
     struct CPlacement {
         int molecule;
         std::int32_t offset;
+        auto operator<=>(const CPlacement&) const = default;
     };
+    // Per molecule a, every (b, offset of b relative to a) of a hit of a and b, ordered by b and
+    // offset: the placements that can join a diagonal holding a are found by merging two lists.
+    using CPartners = std::vector<std::vector<CPlacement>>;
+    static CPartners PartnersOf(
+        const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets);
+
+  private:
     using CVertexSet = std::vector<std::uint64_t>;
 
     void CollectPlacements(const CSimHit& hit);
@@ -56,7 +65,8 @@ class CDiagonalExpander {
     void Report(const std::vector<int>& clique);
 
     const CHitMasks& m_masks;
-    const std::vector<std::vector<std::vector<std::int32_t>>>& m_pairOffsets;
+    // Shared by the copies of an expander, one per worker.
+    std::shared_ptr<const CPartners> m_partners;
     int m_minSequences;
 
     // State of the hit being expanded.
