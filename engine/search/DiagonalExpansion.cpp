@@ -102,16 +102,20 @@ CDiagonalExpander::CPartners CDiagonalExpander::PartnersOf(
     const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets) {
     const int count = static_cast<int>(pairOffsets.size());
     CPartners partners(count);
+    // Offsets are stored ascending for the lower molecule of each pair; seen from the higher
+    // one they are negated, so they are read backwards to come out ascending too.
     for (int a = 0; a < count; ++a) {
+        std::vector<std::uint64_t>& list = partners[a];
+        for (int b = 0; b < a; ++b) {
+            const std::vector<std::int32_t>& offsets = pairOffsets[b][a];
+            for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
+                list.push_back(PartnerKey(b, -*offset));
+        }
         for (int b = a + 1; b < count; ++b) {
-            for (std::int32_t offset : pairOffsets[a][b]) {
-                partners[a].push_back({b, offset});
-                partners[b].push_back({a, -offset});
-            }
+            for (std::int32_t offset : pairOffsets[a][b])
+                list.push_back(PartnerKey(b, offset));
         }
     }
-    for (std::vector<CPlacement>& list : partners)
-        std::sort(list.begin(), list.end());
     return partners;
 }
 
@@ -120,19 +124,21 @@ void CDiagonalExpander::CollectPlacements(const CSimHit& hit) {
     std::vector<CPlacement> excluded;
     // A placement (k, o) relative to the first member joins the hit when the second member has
     // a hit with k at o - d: both lists are ordered, so one pass over each finds them all.
-    const std::vector<CPlacement>& ofFirst = (*m_partners)[hit.first];
-    const std::vector<CPlacement>& ofSecond = (*m_partners)[hit.second];
+    const std::vector<std::uint64_t>& ofFirst = (*m_partners)[hit.first];
+    const std::vector<std::uint64_t>& ofSecond = (*m_partners)[hit.second];
     auto next = ofSecond.begin();
-    for (const CPlacement& placement : ofFirst) {
-        if (placement.molecule == hit.second)
+    for (std::uint64_t key : ofFirst) {
+        const int molecule = static_cast<int>(key >> 32);
+        if (molecule == hit.second)
             continue;
-        const CPlacement wanted{placement.molecule, placement.offset - hit.offset};
+        const std::int32_t offset = static_cast<std::int32_t>(std::uint32_t(key) ^ 0x80000000u);
+        const std::uint64_t wanted = PartnerKey(molecule, offset - hit.offset);
         while (next != ofSecond.end() && *next < wanted)
             ++next;
         if (next == ofSecond.end())
             break;
         if (*next == wanted)
-            (placement.molecule > hit.second ? m_placements : excluded).push_back(placement);
+            (molecule > hit.second ? m_placements : excluded).push_back({molecule, offset});
     }
     m_candidateCount = static_cast<int>(m_placements.size());
     m_placements.insert(m_placements.end(), excluded.begin(), excluded.end());

@@ -38,19 +38,22 @@ class CDiagonalExpander {
                 std::vector<CSimDiag>& kept);
     static std::size_t BytesOf(const CSimDiag& diagonal);
 
-    // A molecule and its offset relative to another one.
+    // Per molecule a, every (b, offset of b relative to a) of a hit of a and b as one number
+    // (PartnerKey) each, in increasing order, so by b and offset: the placements that can join
+    // a diagonal holding a are found by merging two lists.
+    using CPartners = std::vector<std::vector<std::uint64_t>>;
+    static CPartners PartnersOf(
+        const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets);
+    // A molecule and an offset as one number that orders them by molecule, then offset.
+    static std::uint64_t PartnerKey(int molecule, std::int32_t offset) {
+        return std::uint64_t(molecule) << 32 | (std::uint32_t(offset) ^ 0x80000000u);
+    }
+
+  private:
     struct CPlacement {
         int molecule;
         std::int32_t offset;
-        auto operator<=>(const CPlacement&) const = default;
     };
-    // Per molecule a, every (b, offset of b relative to a) of a hit of a and b, ordered by b and
-    // offset: the placements that can join a diagonal holding a are found by merging two lists.
-    using CPartners = std::vector<std::vector<CPlacement>>;
-    static CPartners PartnersOf(
-        const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets);
-
-  private:
     using CVertexSet = std::vector<std::uint64_t>;
 
     void CollectPlacements(const CSimHit& hit);
