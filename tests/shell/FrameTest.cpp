@@ -19,19 +19,22 @@
 #include <fstream>
 #include <memory>
 
+#include "AlignmentPane.h"
 #include "BlockProject.h"
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "GuiPrompt.h"
 #include "MainFrame.h"
-#include "PlaceholderPanes.h"
 #include "ProgressDlg.h"
 #include "QtPrinters.h"
 #include "QuilterApp.h"
 #include "QuilterDoc.h"
+#include "SchematicPane.h"
 #include "SimTool.h"
 #include "TcxMsgBox.h"
 #include "ViewManager.h"
+#include "blocklist/BlockListView.h"
+#include "text/TextPane.h"
 
 namespace {
 
@@ -137,16 +140,15 @@ TEST_F(FrameTest, StartsWithNoSettings) {
 
 TEST_F(FrameTest, CommandsOfAnEmptyProject) {
     Start();
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_ADD_FILES, ID_SETUP_LOAD,
-                   ID_SETUP_SAVE, ID_FILE_PAGE_SETUP, ID_LOAD_LOCAL_DATABASE, ID_APP_ABOUT,
-                   ID_EDIT_PANE_LAYOUT, ID_SHOW_MAXIMIZED, ID_NEXT_PANE, ID_WEB_LINKS,
-                   ID_BLOCKS_SETUP}) {
+    for (int id :
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_ADD_FILES, ID_SETUP_LOAD, ID_SETUP_SAVE,
+          ID_FILE_PAGE_SETUP, ID_LOAD_LOCAL_DATABASE, ID_APP_ABOUT, ID_EDIT_PANE_LAYOUT,
+          ID_SHOW_MAXIMIZED, ID_NEXT_PANE, ID_WEB_LINKS, ID_BLOCKS_SETUP}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
-    for (int id :
-         {ID_SEARCH_BLOCKS, ID_EXPORT_MOLECULES, ID_EXPORT_MSF, ID_SELECT_ALIGNED, ID_UNLINK_ALL,
-          ID_UNDO_LINK, ID_REDO_LINK, ID_DEFINE_BLOCK, ID_LINK, ID_UNLINK,
-          ID_EDIT_BLOCK, ID_BROADCAST_SELECTION, ID_EDIT_SELECT_ALL, ID_FILE_MRU_FILE1}) {
+    for (int id : {ID_SEARCH_BLOCKS, ID_EXPORT_MOLECULES, ID_EXPORT_MSF, ID_SELECT_ALIGNED,
+                   ID_UNLINK_ALL, ID_UNDO_LINK, ID_REDO_LINK, ID_DEFINE_BLOCK, ID_LINK, ID_UNLINK,
+                   ID_EDIT_BLOCK, ID_BROADCAST_SELECTION, ID_EDIT_SELECT_ALL, ID_FILE_MRU_FILE1}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
     QApplication::clipboard()->clear();
