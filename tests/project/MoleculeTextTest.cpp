@@ -169,12 +169,13 @@ TEST(MoleculeRtf, FoldersLinesAndTablesInTheirOwnForms) {
     // Braces balance, so a reader sees one document.
     int depth = 0;
     for (std::size_t i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\')
+        if (rtf[i] == '\\') {
             ++i;
-        else if (rtf[i] == '{')
+        } else if (rtf[i] == '{') {
             ++depth;
-        else if (rtf[i] == '}')
+        } else if (rtf[i] == '}') {
             EXPECT_GE(--depth, 0);
+        }
     }
     EXPECT_EQ(depth, 0);
 }

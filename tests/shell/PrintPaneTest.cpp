@@ -137,10 +137,10 @@ TEST_F(PrintCommandTest, PrintingNeedsAPaneWithRows) {
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_EXPORT_PDF}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
-    // The text pane prints nothing yet.
+    // The text pane prints its molecule folders.
     app->MainFrame()->ActivatePane(kTextPane);
     Settle();
-    EXPECT_FALSE(Enabled(ID_FILE_PRINT));
+    EXPECT_TRUE(Enabled(ID_FILE_PRINT));
 }
 
 TEST_F(PrintCommandTest, MarginsLargerThanThePageAreToldAndChangeNothing) {

@@ -184,7 +184,8 @@ QString CTextArea::HrefAt(const QPoint& viewportPos, QString* title) const {
     const int anchor = m_rows.AnchorAt(row, ContentX(viewportPos.x()));
     if (anchor < 0)
         return {};
-    const CAnchor& link = ParseAnchors(m_outline.Row(row).paragraph->text).anchors[anchor];
+    const CAnchoredText parsed = ParseAnchors(m_outline.Row(row).paragraph->text);
+    const CAnchor& link = parsed.anchors[anchor];
     if (title)
         *title = QString::fromStdString(link.title.empty() ? link.href : link.title);
     return QString::fromStdString(link.href);
