@@ -1,6 +1,6 @@
-// The alignment pane and the block list on the offscreen platform: building the pane's rows
-// from a project and painting it, the list's filling, sorting, choosing, marking and filtering,
-// and the memory they take.
+// The alignment and schematic panes and the block list on the offscreen platform: building the
+// panes' rows from a project and painting them, linking and undoing with the rebuild of the
+// panes, the list's filling, sorting, choosing, marking and filtering, and the memory they take.
 //
 //   tb_bench_views                                   every benchmark
 //   tb_bench_views --benchmark_filter=Kinase         the protein kinases only
@@ -31,6 +31,7 @@
 #include "AlignmentPane.h"
 #include "BlockProject.h"
 #include "Cli.h"
+#include "SchematicPane.h"
 #include "SimBlockSet.h"
 #include "blocklist/BlockListView.h"
 #include "print/ProjectHolder.h"
@@ -127,9 +128,10 @@ std::unique_ptr<CBlockProject> KinaseProject() {
 }
 
 // A pane of 1600 x 1000 pixels showing `project`.
+template <class Pane>
 struct CBenchPane {
     CProjectHolder document;
-    CBlockAlnView pane;
+    Pane pane;
 
     explicit CBenchPane(std::unique_ptr<CBlockProject> project) : document(std::move(project)) {
         pane.resize(kPaneWidth, kPaneHeight);
@@ -149,28 +151,43 @@ struct CBenchPane {
 };
 
 // Panes made on first use and destroyed by main before the application object.
-std::unique_ptr<CBenchPane> g_randomPane;
-std::unique_ptr<CBenchPane> g_kinasePane;
+using CAlnBench = CBenchPane<CBlockAlnView>;
+using CSchemBench = CBenchPane<CBlockSchemView>;
+std::unique_ptr<CAlnBench> g_randomPane;
+std::unique_ptr<CAlnBench> g_kinasePane;
+std::unique_ptr<CSchemBench> g_kinaseSchem;
 bool g_kinaseTried = false;
+bool g_kinaseSchemTried = false;
 
-CBenchPane& RandomPane() {
+CAlnBench& RandomPane() {
     if (!g_randomPane) {
-        g_randomPane = std::make_unique<CBenchPane>(RandomProject());
+        g_randomPane = std::make_unique<CAlnBench>(RandomProject());
     }
     return *g_randomPane;
 }
 
-CBenchPane* KinasePane() {
-    if (!g_kinaseTried) {
-        g_kinaseTried = true;
+// The pane on the kinase project, made on first use; null when the examples are missing.
+template <class Bench>
+Bench* KinaseBench(std::unique_ptr<Bench>& made, bool& tried) {
+    if (!tried) {
+        tried = true;
         if (std::unique_ptr<CBlockProject> project = KinaseProject()) {
-            g_kinasePane = std::make_unique<CBenchPane>(std::move(project));
+            made = std::make_unique<Bench>(std::move(project));
         }
     }
-    return g_kinasePane.get();
+    return made.get();
 }
 
-void BuildRows(benchmark::State& state, CBenchPane* pane, int coloured) {
+CAlnBench* KinasePane() {
+    return KinaseBench(g_kinasePane, g_kinaseTried);
+}
+
+CSchemBench* KinaseSchem() {
+    return KinaseBench(g_kinaseSchem, g_kinaseSchemTried);
+}
+
+template <class Bench>
+void BuildRows(benchmark::State& state, Bench* pane, int coloured) {
     if (!pane) {
         state.SkipWithError("Pkinase.sto of hmmer-examples is not installed");
         return;
@@ -183,7 +200,8 @@ void BuildRows(benchmark::State& state, CBenchPane* pane, int coloured) {
     state.counters["blocks"] = static_cast<double>(pane->pane.AddedBlocks().size());
 }
 
-void Repaint(benchmark::State& state, CBenchPane* pane, int coloured) {
+template <class Bench>
+void Repaint(benchmark::State& state, Bench* pane, int coloured) {
     if (!pane) {
         state.SkipWithError("Pkinase.sto of hmmer-examples is not installed");
         return;
@@ -210,6 +228,102 @@ void BM_Repaint_KinaseColoured(benchmark::State& state) {
     Repaint(state, KinasePane(), static_cast<int>(state.range(0)));
 }
 
+void BM_Repaint_KinaseSchematic(benchmark::State& state) {
+    Repaint(state, KinaseSchem(), static_cast<int>(state.range(0)));
+}
+
+// Both sequence panes of the kinase project, and a link of the first block's stretches on its
+// first two molecules: the command the document runs on a selection of those columns.
+struct CLinkBench {
+    CProjectHolder document;
+    CBlockAlnView aln;
+    CBlockSchemView schem;
+    std::vector<ALN_BSEL_ENTRY> selection;
+
+    explicit CLinkBench(std::unique_ptr<CBlockProject> project) : document(std::move(project)) {
+        for (CSegmentView* pane :
+             {static_cast<CSegmentView*>(&aln), static_cast<CSegmentView*>(&schem)}) {
+            pane->resize(kPaneWidth, kPaneHeight);
+            pane->SetDocument(&document);
+        }
+        Rebuild();
+        const CBlockProject& p = *document.Project();
+        const CAlignmentLayout layout = p.Layout();
+        for (const CBlockRowRange& range : BlockRowRanges(layout, *p.BlockSet().BlockAt(0))) {
+            if (selection.size() < 2) {
+                selection.push_back({layout.RowAt(range.row).name, range.start, range.end});
+            }
+        }
+    }
+    // What every pane does after a link operation (the text and block list panes skip it).
+    void Rebuild() {
+        aln.OnUpdate(nullptr, kHintLinks);
+        schem.OnUpdate(nullptr, kHintLinks);
+    }
+    bool Link() {
+        CRecordingPrompt prompt;
+        std::vector<ALN_BSEL_ENTRY> linked;
+        if (!document.Project()->Link(selection, prompt, &linked)) {
+            return false;
+        }
+        Rebuild();
+        aln.ShowLinkedColumns(linked);
+        schem.ShowLinkedColumns(linked);
+        return true;
+    }
+    bool Undo() {
+        if (!document.Project()->Undo()) {
+            return false;
+        }
+        Rebuild();
+        return true;
+    }
+};
+
+std::unique_ptr<CLinkBench> g_linkBench;
+bool g_linkTried = false;
+
+CLinkBench* LinkBench() {
+    return KinaseBench(g_linkBench, g_linkTried);
+}
+
+// Link then, untimed, undo; or the other way round.
+void LinkOrUndo(benchmark::State& state, bool timeLink) {
+    CLinkBench* bench = LinkBench();
+    if (!bench) {
+        state.SkipWithError("Pkinase.sto of hmmer-examples is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!timeLink) {
+            state.PauseTiming();
+        }
+        const bool linked = bench->Link();
+        if (timeLink) {
+            state.PauseTiming();
+        } else {
+            state.ResumeTiming();
+        }
+        const bool undone = bench->Undo();
+        if (!timeLink) {
+            state.PauseTiming();
+        }
+        if (!linked || !undone) {
+            state.SkipWithError("the first block's stretches could not be linked");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["links"] = static_cast<double>(bench->document.Project()->Links().Count());
+}
+
+void BM_Link_Kinase(benchmark::State& state) {
+    LinkOrUndo(state, true);
+}
+void BM_UndoLink_Kinase(benchmark::State& state) {
+    LinkOrUndo(state, false);
+}
+
 // Resident memory of a 64 x 5,000 pane: above the program before the project was read, and
 // above the project alone.
 void BM_Memory_Random64x5000(benchmark::State& state) {
@@ -217,7 +331,7 @@ void BM_Memory_Random64x5000(benchmark::State& state) {
         const double empty = ResidentBytes();
         std::unique_ptr<CBlockProject> project = RandomProject();
         const double withProject = ResidentBytes();
-        auto pane = std::make_unique<CBenchPane>(std::move(project));
+        auto pane = std::make_unique<CAlnBench>(std::move(project));
         pane->Build(0);
         QImage image(kPaneWidth, kPaneHeight, QImage::Format_ARGB32_Premultiplied);
         pane->pane.render(&image);
@@ -318,7 +432,7 @@ struct CBenchList {
 std::unique_ptr<CBenchList> g_kinaseList;
 
 CBenchList* KinaseList(benchmark::State& state) {
-    CBenchPane* pane = KinasePane();
+    CAlnBench* pane = KinasePane();
     if (!pane) {
         state.SkipWithError("Pkinase.sto of hmmer-examples is not installed");
         return nullptr;
@@ -426,7 +540,7 @@ double HeapBytes() {
 // Memory of the list of every kinase block, drawn once: heap in use and resident, above the
 // process before it.
 void BM_ListMemory_Kinase(benchmark::State& state) {
-    CBenchPane* pane = KinasePane();
+    CAlnBench* pane = KinasePane();
     if (!pane) {
         state.SkipWithError("Pkinase.sto of hmmer-examples is not installed");
         return;
@@ -455,6 +569,9 @@ BENCHMARK(BM_BuildRows_Random64x5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint_Random64x5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildRows_KinaseColoured)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(-1);
 BENCHMARK(BM_Repaint_KinaseColoured)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(-1);
+BENCHMARK(BM_Repaint_KinaseSchematic)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(-1);
+BENCHMARK(BM_Link_Kinase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoLink_Kinase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListMemory_Kinase)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListFill_Kinase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListSort_Kinase)->Unit(benchmark::kMillisecond)->DenseRange(0, 7);
@@ -475,5 +592,7 @@ int main(int argc, char** argv) {
     g_kinaseList.reset();
     g_randomPane.reset();
     g_kinasePane.reset();
+    g_kinaseSchem.reset();
+    g_linkBench.reset();
     return 0;
 }

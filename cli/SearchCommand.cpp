@@ -97,6 +97,7 @@ struct CSearchOutcome {
     std::size_t hits = 0;
     std::size_t diagonals = 0;
     CSimTool::Failure failure = CSimTool::kNoFailure;
+    int workingCutoff = -1;
     std::string failedMolecule;
     std::vector<std::string> messages;
 };
@@ -160,6 +161,7 @@ CSearchOutcome SearchAll(CBlockProject& project, const CSearchOptions& options,
         outcome.hits = tool.Hits().size();
         outcome.diagonals = tool.Diagonals().size();
         outcome.failure = tool.LastFailure();
+        outcome.workingCutoff = tool.WorkingCutoff();
         if (tool.FailedMolecule() >= 0) {
             outcome.failedMolecule = job.molecules[tool.FailedMolecule()].Name();
         }
@@ -169,6 +171,13 @@ CSearchOutcome SearchAll(CBlockProject& project, const CSearchOptions& options,
     CSearchPrompt prompt(context.err, kTypeUnknown);
     outcome.complete = project.Search(molecules, run, prompt);
     return outcome;
+}
+
+// The cutoff that completes when the search found one, else the advice to raise it.
+std::string CutoffHint(const CSearchOutcome& outcome) {
+    if (outcome.workingCutoff < 0)
+        return " (a higher --cutoff helps)";
+    return "; --cutoff " + std::to_string(outcome.workingCutoff) + " completes";
 }
 
 std::string FailureText(const CSearchOutcome& outcome, const CBlockProject& project) {
@@ -183,10 +192,10 @@ std::string FailureText(const CSearchOutcome& outcome, const CBlockProject& proj
         case CSimTool::kOutOfMemory:
             return "not enough memory for its diagonals and blocks";
         case CSimTool::kTooManyDiagonals:
-            return "the molecules match at too many offsets (a higher --cutoff helps)";
+            return "the molecules match at too many offsets" + CutoffHint(outcome);
         case CSimTool::kTooManyHits:
-            return "the pairwise comparisons found more hits than a search can expand (a higher "
-                   "--cutoff helps)";
+            return "the pairwise comparisons found more hits than a search can expand" +
+                   CutoffHint(outcome);
         case CSimTool::kNotEnoughMemory:
             return "the molecules need more memory than the system has";
         default:

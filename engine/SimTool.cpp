@@ -1,6 +1,7 @@
 #include "SimTool.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -16,6 +17,9 @@
 #include "search/OrderedWork.h"
 #include "search/PairScan.h"
 #include "search/PairScanKernel.h"
+
+static_assert(CSimTool::kMaxMolecules <= kMaxDiagonalMembers,
+              "a diagonal can hold every molecule of a search");
 
 namespace {
 
@@ -74,7 +78,8 @@ std::uint64_t CSimTool::EstimateSearchBytes(const std::vector<std::size_t>& leng
         // the lists of hit offsets per pair (empty until hits are found)
         bytes += lengths.size() * sizeof(std::vector<std::int32_t>);
     }
-    bytes += lengths.size() * (2 * longest + 1) * sizeof(std::uint64_t);  // the hit masks
+    bytes += lengths.size() * (2 * longest + 1) * CHitMasks::WordsFor(lengths.size()) *
+             sizeof(std::uint64_t);  // the hit masks
     // Per worker, a running score per profile column and a mark per diagonal of a pair.
     const std::uint64_t scratch =
         (RoundUpToProfile(longest) + 1) * sizeof(std::int16_t) + 2 * longest;
@@ -116,15 +121,21 @@ int CSimTool::EffectiveMinSequences() const {
     return std::max(m_minSequences, 2);
 }
 
-int CSimTool::Run() {
-    m_failure = kNoFailure;
-    m_failedMolecule = -1;
+void CSimTool::ClearFindings() {
     m_hits.clear();
     m_diagonals.clear();
     m_pairOffsets.clear();
     m_heldBytes = 0;
+    m_blockBytes = 0;
     m_foundHits = 0;
     m_stopReason = kNoFailure;
+}
+
+int CSimTool::Run() {
+    m_failure = kNoFailure;
+    m_failedMolecule = -1;
+    m_workingCutoff = -1;
+    ClearFindings();
     SetStatusText("Initializing...");
     m_result->ClearBlocks();
     if (m_molecules.size() < 2)
@@ -142,11 +153,11 @@ int CSimTool::Run() {
         CHitMasks masks(static_cast<int>(m_molecules.size()), LongestSequenceLength());
         bool cancelled = false;
         if (!ComparePairs(grid, masks, cancelled))
-            return Finish(0);
+            return FinishStopped(grid, true);
         if (!cancelled && !ExpandDiagonals(masks, cancelled))
-            return Finish(0);
+            return FinishStopped(grid, true);
         if (!cancelled && !ScanDiagonals(grid, cancelled))
-            return Finish(0);
+            return FinishStopped(grid, false);
         m_result->SetSearchParameters(m_cutoff, m_minSequences);
         if (cancelled)
             return Fail(kCancelled);
@@ -168,6 +179,73 @@ int CSimTool::Fail(Failure failure) {
     return Finish(0);
 }
 
+int CSimTool::FinishStopped(const CScoreGrid& grid, bool probe) {
+    if (m_failure == kTooManyHits || m_failure == kTooManyDiagonals) {
+        if (probe)
+            m_workingCutoff = ProbeCutoff(grid);
+        ShowMessage(OutOfRoomMessage(m_failure, m_workingCutoff));
+    }
+    return Finish(0);
+}
+
+std::string CSimTool::OutOfRoomMessage(Failure failure, int workingCutoff) {
+    std::string message = failure == kTooManyHits ? kTooManyHitsMessage : kTooManyDiagonalsMessage;
+    if (workingCutoff >= 0) {
+        message += "\nA search with pairwise score cutoff " + std::to_string(workingCutoff) +
+                   " completes.";
+    }
+    return message;
+}
+
+int CSimTool::ProbeCutoff(const CScoreGrid& grid) {
+    const Failure failure = m_failure;
+    const int cutoff = m_cutoff;
+    m_probing = true;
+    int failing = cutoff;
+    int fitting = -1;
+    bool stopped = false;
+    // A cutoff above the best score any pair can reach finds no hit, and fits.
+    for (int step = 1; fitting < 0 && !stopped && failing <= INT_MAX - step; step *= 2) {
+        const std::optional<bool> fits = FitsWithCutoff(grid, failing + step);
+        stopped = !fits;
+        if (fits)
+            (*fits ? fitting : failing) = failing + step;
+    }
+    while (fitting >= 0 && !stopped && fitting - failing > 1) {
+        const int middle = failing + (fitting - failing) / 2;
+        const std::optional<bool> fits = FitsWithCutoff(grid, middle);
+        stopped = !fits;
+        if (fits)
+            (*fits ? fitting : failing) = middle;
+    }
+    m_probing = false;
+    m_cutoff = cutoff;
+    m_failure = failure;
+    ClearFindings();
+    return stopped ? -1 : fitting;
+}
+
+std::optional<bool> CSimTool::FitsWithCutoff(const CScoreGrid& grid, int cutoff) {
+    ClearFindings();
+    m_failure = kNoFailure;
+    m_cutoff = cutoff;
+    CHitMasks masks(static_cast<int>(m_molecules.size()), LongestSequenceLength());
+    bool cancelled = false;
+    const bool complete =
+        ComparePairs(grid, masks, cancelled) && !cancelled && ExpandDiagonals(masks, cancelled);
+    if (cancelled || m_failure == kLowMemory || m_failure == kOutOfMemory)
+        return std::nullopt;
+    return complete;
+}
+
+void CSimTool::StartPhase(const std::string& text, int total) {
+    if (m_probing) {
+        BeginPhase("Trying cutoff " + std::to_string(m_cutoff) + ": " + text, 0, total, 1);
+    } else {
+        BeginPhase(text, 0, total, 1);
+    }
+}
+
 bool CSimTool::FitsInMemory() {
     std::vector<std::size_t> lengths;
     for (const CSimMol& molecule : m_molecules)
@@ -176,10 +254,19 @@ bool CSimTool::FitsInMemory() {
     const std::uint64_t needed =
         EstimateSearchBytes(lengths, m_matrix->Size(), profiles, WorkerCount(m_threadCount));
     const std::uint64_t available = AvailableMemory();
-    if (needed <= available)
-        return true;
-    ShowMessage(NotEnoughMemoryMessage(needed, available));
-    return false;
+    if (needed > available) {
+        ShowMessage(NotEnoughMemoryMessage(needed, available));
+        return false;
+    }
+    m_diagonalBudget = m_fixedBudget.value_or(kDefaultMemoryBudget);
+    m_blockBudget = m_fixedBudget.value_or(BlockBudgetFor(available - needed));
+    return true;
+}
+
+std::size_t CSimTool::BlockBudgetFor(std::uint64_t available) {
+    const double share = static_cast<double>(available) * kBlockShareOfAvailable;
+    const double most = static_cast<double>(std::numeric_limits<std::size_t>::max());
+    return std::max(kDefaultMemoryBudget, static_cast<std::size_t>(std::min(share, most)));
 }
 
 bool CSimTool::EncodeMolecules() {
@@ -202,7 +289,7 @@ bool CSimTool::ComparePairs(const CScoreGrid& grid, CHitMasks& masks, bool& canc
             pairs.emplace_back(i, j);
     }
     const int total = static_cast<int>(pairs.size());
-    BeginPhase("Performing pairwise comparisons...", 0, total, 1);
+    StartPhase("Performing pairwise comparisons...", total);
 
     const CPairScanner scanner(grid, m_cutoff, EncodedSequences());
     m_pairOffsets.assign(count, std::vector<std::vector<std::int32_t>>(count));
@@ -247,7 +334,7 @@ bool CSimTool::ComparePairs(const CScoreGrid& grid, CHitMasks& masks, bool& canc
 
 bool CSimTool::ExpandDiagonals(const CHitMasks& masks, bool& cancelled) {
     const int total = static_cast<int>(m_hits.size());
-    BeginPhase("Expanding diagonals...", 0, total, 1);
+    StartPhase("Expanding diagonals...", total);
     const int workers = WorkerCount(m_threadCount);
     std::vector<CDiagonalExpander> expanders(
         workers, CDiagonalExpander(masks, m_pairOffsets, EffectiveMinSequences(), m_heldBytes));
@@ -268,8 +355,12 @@ bool CSimTool::ExpandDiagonals(const CHitMasks& masks, bool& cancelled) {
             stopped = EndPhase(expansion.stop, cancelled);
             return false;
         }
-        m_diagonals.insert(m_diagonals.end(), std::make_move_iterator(expansion.diagonals.begin()),
-                           std::make_move_iterator(expansion.diagonals.end()));
+        // A probe counts the diagonals (their bytes stay held), and keeps none.
+        if (!m_probing) {
+            m_diagonals.insert(m_diagonals.end(),
+                               std::make_move_iterator(expansion.diagonals.begin()),
+                               std::make_move_iterator(expansion.diagonals.end()));
+        }
         cancelled = StepProgress();
         return !cancelled;
     };
@@ -280,7 +371,7 @@ bool CSimTool::ExpandDiagonals(const CHitMasks& masks, bool& cancelled) {
 CSimTool::Failure CSimTool::OutOfRoom() {
     if (m_foundHits.load() > m_hitLimit)
         return kTooManyHits;
-    if (m_heldBytes.load() > m_memoryBudget)
+    if (m_heldBytes.load() > m_diagonalBudget || m_blockBytes.load() > m_blockBudget)
         return kTooManyDiagonals;
     return IsMemoryLow() ? kLowMemory : kNoFailure;
 }
@@ -305,11 +396,12 @@ bool CSimTool::EndPhase(Failure reason, bool& cancelled) {
         cancelled = true;
         return false;
     }
-    const char* message = reason == kTooManyHits        ? kTooManyHitsMessage
-                          : reason == kTooManyDiagonals ? kTooManyDiagonalsMessage
-                                                        : kLowMemoryMessage;
-    ShowMessage(message);
     m_failure = reason;
+    // A search out of room says so once it knows which cutoff completes (FinishStopped); the
+    // blocks' budget and low memory have nothing to probe.
+    const bool outOfRoom = reason == kTooManyHits || reason == kTooManyDiagonals;
+    if (!m_probing && !outOfRoom)
+        ShowMessage(kLowMemoryMessage);
     return true;
 }
 
@@ -354,7 +446,7 @@ bool CSimTool::ScanDiagonals(const CScoreGrid& grid, bool& cancelled) {
                        static_cast<int>(k) + 1, total);
         for (std::unique_ptr<CSimBlock>& block : result.made) {
             block->TakeNewIdentifier();
-            m_heldBytes += BlockBytes(block->MemberCount());
+            m_blockBytes += BlockBytes(block->MemberCount());
             blocks.push_back(std::move(block));
         }
         const Failure stop = result.stop != kNoFailure ? result.stop : OutOfRoom();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,16 +28,25 @@ class CHitMasks;
 
 class CSimTool {
   public:
-    // The masks that relate molecules hold one bit per molecule.
-    static constexpr int kMaxMolecules = 64;
+    // The masks that relate molecules hold one bit per molecule, in as many 64-bit words as a
+    // search needs; above this many molecules the masks alone would fill the memory of a
+    // desktop machine.
+    static constexpr int kMaxMolecules = 4096;
     static const char* const kLowMemoryMessage;
     static const char* const kTooManyDiagonalsMessage;
     static const char* const kTooManyHitsMessage;
-    // How much the diagonals and blocks of one search may hold. Copies of one sequence that
-    // resembles itself at other offsets can sit on either of two diagonals each, so their
-    // maximal diagonals grow exponentially with their number; the budget stops such a search
-    // early with its own message instead of when the whole system runs out.
+    // How much the diagonals of one search may hold. Copies of one sequence that resembles
+    // itself at other offsets can sit on either of two diagonals each, so their maximal
+    // diagonals grow exponentially with their number; the budget stops such a search early with
+    // its own message instead of when the whole system runs out. Real families keep far less:
+    // a few hundred relatives of 150 residues about 20 MB.
     static constexpr std::size_t kDefaultMemoryBudget = std::size_t{128} << 20;
+    // The blocks may take this share of the memory the system has left once the search has
+    // allocated its masks; the rest stays for the program that shows them.
+    static constexpr double kBlockShareOfAvailable = 0.5;
+    // The blocks' budget for `available` bytes left after the search's own arrays: never below
+    // the diagonals' budget, which a machine that can run a search at all can hold.
+    static std::size_t BlockBudgetFor(std::uint64_t available);
     // How many hits one search may find. A cutoff that every run of a few residues reaches
     // gives nearly every diagonal of every pair a hit, and long molecules have millions of
     // diagonals; each hit holds about a hundred bytes through the search.
@@ -56,6 +66,9 @@ class CSimTool {
         kNotEnoughMemory,  // the molecules need more memory than the system has (refused)
     };
 
+    // The message for a search that stopped on the hit limit or the diagonals' budget, naming
+    // the lowest cutoff that completes when one was found (`workingCutoff` >= 0).
+    static std::string OutOfRoomMessage(Failure failure, int workingCutoff);
     // The message for a selection of `count` molecules that one search cannot hold; empty when
     // the count is fine. Callers show it before starting a search.
     static std::string TooManyMoleculesMessage(std::size_t count);
@@ -80,12 +93,17 @@ class CSimTool {
 
     // Worker threads of the phases; 0 (the default) uses every core.
     void SetThreadCount(int count) { m_threadCount = count; }
-    void SetMemoryBudget(std::size_t bytes) { m_memoryBudget = bytes; }
+    // One budget for the diagonals and for the blocks, instead of the default ones.
+    void SetMemoryBudget(std::size_t bytes) { m_fixedBudget = bytes; }
     void SetHitLimit(std::size_t hits) { m_hitLimit = hits; }
     // Asks a running search to stop after its current item; safe from any thread.
     void RequestCancel() { m_cancelRequested.store(true, std::memory_order_relaxed); }
 
     Failure LastFailure() const { return m_failure; }
+    // After a search that stopped on the hit limit or the diagonals' budget in its first two
+    // phases: the lowest cutoff at or above its own at which those phases fit, else -1 (the
+    // search was cancelled or ran low on memory while looking for it, or stopped later).
+    int WorkingCutoff() const { return m_workingCutoff; }
     // The molecule whose text did not encode (kUnencodableSequence), else -1.
     int FailedMolecule() const { return m_failedMolecule; }
     // L, the length of the longest sequence (0 for no molecules).
@@ -123,7 +141,8 @@ class CSimTool {
     static std::string FormatText(const char* format, va_list args);
 
   private:
-    // Refuses molecules that need more memory than the system has; false when refused.
+    // Refuses molecules that need more memory than the system has; false when refused. Sizes
+    // the budgets from what is left.
     bool FitsInMemory();
     bool EncodeMolecules();
     // The molecules' codes, in molecule order.
@@ -133,6 +152,19 @@ class CSimTool {
     bool ExpandDiagonals(const CHitMasks& masks, bool& cancelled);
     bool ScanDiagonals(const CScoreGrid& grid, bool& cancelled);
     int Fail(Failure failure);
+    // Ends a run that stopped in a phase: a search out of room says so, and when it stopped in
+    // phase one or two (`probe`) it looks for a cutoff that completes and names it.
+    int FinishStopped(const CScoreGrid& grid, bool probe);
+    // The lowest cutoff above the failed one at which phases one and two fit: steps that double
+    // until one fits, then halving the gap. -1 when the search was cancelled or ran low on memory.
+    int ProbeCutoff(const CScoreGrid& grid);
+    // Whether phases one and two with `cutoff` stay within the hit limit and the diagonals'
+    // budget (counting diagonals, keeping none); nothing when the probe must stop.
+    std::optional<bool> FitsWithCutoff(const CScoreGrid& grid, int cutoff);
+    // Starts a phase of `total` items; while probing, the text names the cutoff tried.
+    void StartPhase(const std::string& text, int total);
+    // Clears what phases one and two found.
+    void ClearFindings();
     // Why the search cannot go on for lack of room: more hits than the limit, more diagonals and
     // blocks than the budget, or a system low on memory; kNoFailure when there is room.
     Failure OutOfRoom();
@@ -157,17 +189,23 @@ class CSimTool {
     int m_threadCount = 0;
     std::atomic<bool> m_cancelRequested{false};
     Failure m_failure = kNoFailure;
+    // Phases one and two are being run again to find a cutoff that completes.
+    bool m_probing = false;
+    int m_workingCutoff = -1;
     int m_failedMolecule = -1;
     std::unique_ptr<CMemoryWatch> m_memoryWatch;
-    std::size_t m_memoryBudget = kDefaultMemoryBudget;
+    std::optional<std::size_t> m_fixedBudget;
+    std::size_t m_diagonalBudget = kDefaultMemoryBudget;
+    std::size_t m_blockBudget = kDefaultMemoryBudget;
     std::size_t m_hitLimit = kDefaultHitLimit;
     // Hits found by the workers of phase one so far, including those not yet merged.
     std::atomic<std::size_t> m_foundHits{0};
     // Why the workers were told to stop, once one of them was.
     std::atomic<Failure> m_stopReason{kNoFailure};
-    // Held by the kept diagonals, the blocks made so far and the expansions' tables in use;
-    // read by the workers.
+    // Held by the kept diagonals and the expansions' tables in use; read by the workers.
     std::atomic<std::size_t> m_heldBytes{0};
+    // Held by the blocks made so far.
+    std::atomic<std::size_t> m_blockBytes{0};
     std::vector<CSimHit> m_hits;
     std::vector<CSimDiag> m_diagonals;
     // Hit offsets per pair a < b, ascending: pairOffsets[a][b].

@@ -223,15 +223,35 @@ void CMainFrame::CreatePanes() {
         pane->SetActionLookup([this](int id) { return m_router.Action(id); });
         connect(pane, &CPaneView::activatePaneRequested, this, &CMainFrame::ActivatePane);
     }
+    ConnectSequencePanes();
     ConnectBlockList(static_cast<CBlockListView*>(m_panes[kListPane]));
     auto* text = static_cast<CBlockTextView*>(m_panes[kTextPane]);
     m_document.SetMoleculeSelection(text);
+    m_document.SetActivePaneLookup([this] { return m_activePane.data(); });
     connect(text, &CBlockTextView::selectionChanged, &m_router, &CCommandRouter::RequestUpdate);
     connect(m_viewManager, &CViewManager::paneActivationRequested, this, [this](QWidget* pane) {
         if (auto* view = qobject_cast<CPaneView*>(pane)) {
             ActivatePane(view->PaneNumber());
         }
     });
+}
+
+void CMainFrame::ConnectSequencePanes() {
+    auto* schem = static_cast<CSegmentView*>(m_panes[kSchemPane]);
+    auto* aln = static_cast<CSegmentView*>(m_panes[kAlnPane]);
+    schem->SetMirror(aln);
+    aln->SetMirror(schem);
+    for (CSegmentView* pane : {schem, aln}) {
+        connect(pane, &CSegmentView::chosenBlocksDropped, this,
+                [this] { m_panes[kListPane]->ClearChosenBlocks(); });
+        // The link commands follow the selection.
+        CTilxCtrl* ctrl = pane->Ctrl();
+        connect(ctrl, &CTilxCtrl::mouseSelectionCompleted, &m_router,
+                &CCommandRouter::RequestUpdate);
+        connect(ctrl, &CTilxCtrl::selectionCleared, &m_router, &CCommandRouter::RequestUpdate);
+        connect(ctrl, &CTilxCtrl::currentRowChanged, &m_router, &CCommandRouter::RequestUpdate);
+        connect(ctrl, &CTilxCtrl::rowRangeSelected, &m_router, &CCommandRouter::RequestUpdate);
+    }
 }
 
 void CMainFrame::ConnectBlockList(CBlockListView* list) {
@@ -382,7 +402,8 @@ bool CMainFrame::UpdateCommand(int id, CCommandState& state) {
             state.enabled = m_activePane != nullptr;
             return true;
         case ID_BROADCAST_SELECTION:
-            state.enabled = m_panes[kAlnPane]->SelectionForBroadcast().has_value();
+            // Only the sequence panes have residues to send.
+            state.enabled = m_activePane && m_activePane->SelectionForBroadcast().has_value();
             return true;
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
@@ -526,7 +547,7 @@ void CMainFrame::SendBroadcast() {
     if (active != kAlnPane && active != kSchemPane) {
         return;
     }
-    if (const auto selection = m_panes[kAlnPane]->SelectionForBroadcast()) {
+    if (const auto selection = m_activePane->SelectionForBroadcast()) {
         CBroadcastRecord record;
         record.moleculeName = selection->molecule;
         record.firstPosition = selection->first;

@@ -61,6 +61,8 @@ class CMainFrame : public QMainWindow, public ICommandTarget {
     void CreateToolBars();
     QToolBar* MakeToolBar(const QString& name, std::initializer_list<int> ids);
     void CreatePanes();
+    // The schematic and alignment panes repeat each other's selections.
+    void ConnectSequencePanes();
     void ConnectBlockList(CBlockListView* list);
     void SetActivePane(CPaneView* pane);
     void ShowPaneToolBar();

@@ -1,7 +1,6 @@
 #include "PlaceholderPanes.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -15,13 +14,6 @@ void FillPane(QWidget* pane, QWidget* content) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     pane->setFocusProxy(content);
-}
-
-// An empty pane shows its name, faintly, so that the arrangement can be told apart.
-void PaintPaneTitle(QWidget* pane) {
-    QPainter painter(pane);
-    painter.setPen(pane->palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(pane->rect(), Qt::AlignCenter, pane->windowTitle());
 }
 
 }  // namespace
@@ -107,13 +99,4 @@ void CBlockTextView::RunCommand(int id) {
         return;
     }
     CPaneView::RunCommand(id);
-}
-
-CBlockSchemView::CBlockSchemView(QWidget* parent) : CPaneView(kSchemPane, parent) {
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
-}
-
-void CBlockSchemView::paintEvent(QPaintEvent*) {
-    PaintPaneTitle(this);
 }

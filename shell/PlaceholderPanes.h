@@ -1,13 +1,13 @@
 #pragma once
-// Plain stand-ins for three panes: the text pane lists the project's molecules (the program's
-// molecule selection), the schematic pane is empty. The block list and the alignment pane are
-// the real ones.
+// A plain stand-in for the text pane: it lists the project's molecules (the program's molecule
+// selection). The block list, the schematic and the alignment pane are the real ones.
 
 #include <QTreeWidget>
 
 #include "AlignmentPane.h"
 #include "MoleculeSelection.h"
 #include "PaneView.h"
+#include "SchematicPane.h"
 #include "blocklist/BlockListView.h"
 
 class CBlockTextView : public CPaneView, public IMoleculeSelection {
@@ -31,13 +31,4 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
 
   private:
     QTreeWidget* m_list;
-};
-
-class CBlockSchemView : public CPaneView {
-    Q_OBJECT
-  public:
-    explicit CBlockSchemView(QWidget* parent = nullptr);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
 };

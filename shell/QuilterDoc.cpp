@@ -20,6 +20,7 @@
 #include "archive/FileIO.h"
 #include "export/SequenceWriters.h"
 #include "params/ParamsPropSht.h"
+#include "rows/SegmentView.h"
 
 namespace {
 
@@ -260,16 +261,77 @@ void CQuilterDoc::SelectAligned() {
     m_selection->SelectMolecules(names);
 }
 
+std::vector<ALN_BSEL_ENTRY> CQuilterDoc::ActiveSelection() const {
+    const CPaneView* pane = m_activePane ? m_activePane() : nullptr;
+    return pane ? pane->SelectionEntries() : std::vector<ALN_BSEL_ENTRY>{};
+}
+
+std::vector<CSegmentView*> CQuilterDoc::SequencePanes() const {
+    std::vector<CSegmentView*> panes;
+    for (CPaneView* view : m_views) {
+        if (auto* pane = dynamic_cast<CSegmentView*>(view))
+            panes.push_back(pane);
+    }
+    return panes;
+}
+
+void CQuilterDoc::ShowMessage(const char* text) const {
+    CTcxMsgBox::Show(DialogParent(), QString::fromLatin1(text), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CQuilterDoc::DefineBlock() {
+    const CSimBlock* block = m_project->DefineBlock(ActiveSelection());
+    if (!block) {
+        ShowMessage(DocMessages::kNoBlockInSelection);
+        return;
+    }
+    UpdateAllViews(nullptr, kHintBlocks);
+    // The new block stands selected where it was made.
+    for (CSegmentView* pane : SequencePanes())
+        pane->ShowBlockSelected(*block, false, true);
+    SetModifiedFlag();
+}
+
+void CQuilterDoc::LinkSelection() {
+    const std::vector<ALN_BSEL_ENTRY> selection = ActiveSelection();
+    // A selection that makes no link at all is told apart from one that contradicts the links.
+    if (!MakeLinkRequest(m_project->Layout(), selection)) {
+        ShowMessage(DocMessages::kCannotLinkSelection);
+        return;
+    }
+    CGuiPrompt prompt(DialogParent());
+    std::vector<ALN_BSEL_ENTRY> linked;
+    if (!m_project->Link(selection, prompt, &linked))
+        return;
+    UpdateAllViews(nullptr, kHintLinks);
+    for (CSegmentView* pane : SequencePanes())
+        pane->ShowLinkedColumns(linked);
+    SetModifiedFlag();
+}
+
+void CQuilterDoc::UnlinkSelection() {
+    if (!m_project->Unlink(ActiveSelection())) {
+        ShowMessage(DocMessages::kNothingToUnlink);
+        return;
+    }
+    UpdateAllViews(nullptr, kHintLinks);
+    SetModifiedFlag();
+}
+
 void CQuilterDoc::UnlinkAll() {
     m_project->UnlinkAll();
     UpdateAllViews(nullptr, kHintLinks);
     SetModifiedFlag();
 }
 
+// Undo and redo change the links the file holds, so the project then differs from its file.
 void CQuilterDoc::StepLinkHistory(bool forward) {
-    if (forward ? m_project->Redo() : m_project->Undo()) {
-        UpdateAllViews(nullptr, kHintLinks);
+    if (!(forward ? m_project->Redo() : m_project->Undo())) {
+        ShowMessage(forward ? DocMessages::kNothingToRedo : DocMessages::kNothingToUndo);
+        return;
     }
+    UpdateAllViews(nullptr, kHintLinks);
+    SetModifiedFlag();
 }
 
 void CQuilterDoc::ExportMolecules() {
@@ -409,6 +471,15 @@ bool CQuilterDoc::UpdateCommand(int id, CCommandState& state) {
         case ID_SELECT_ALIGNED:
             state.enabled = HasBlockMolecules();
             return true;
+        case ID_DEFINE_BLOCK:
+            state.enabled = HasBlockMolecules() && ActiveSelection().size() >= 2;
+            return true;
+        case ID_LINK:
+            state.enabled = ActiveSelection().size() >= 2;
+            return true;
+        case ID_UNLINK:
+            state.enabled = HasLinks() && !ActiveSelection().empty();
+            return true;
         case ID_UNLINK_ALL:
             state.enabled = HasLinks();
             return true;
@@ -463,6 +534,15 @@ void CQuilterDoc::RunCommand(int id) {
             break;
         case ID_SELECT_ALIGNED:
             SelectAligned();
+            break;
+        case ID_DEFINE_BLOCK:
+            DefineBlock();
+            break;
+        case ID_LINK:
+            LinkSelection();
+            break;
+        case ID_UNLINK:
+            UnlinkSelection();
             break;
         case ID_UNLINK_ALL:
             UnlinkAll();

@@ -13,9 +13,23 @@
 #include "PaneView.h"
 
 class CBlockProject;
+class CSegmentView;
 class CSettings;
 class IMoleculeSelection;
 class CProgressDlg;
+
+// What the link commands say when there is nothing for them to do.
+namespace DocMessages {
+inline constexpr char kCannotLinkSelection[] =
+    "The selection cannot be linked: select residues in at least two rows of molecules that took "
+    "part in the block search.";
+inline constexpr char kNothingToUnlink[] = "Nothing in the selection is linked.";
+inline constexpr char kNoBlockInSelection[] =
+    "The selection does not make a block: select residues in at least two rows of molecules "
+    "that took part in the block search.";
+inline constexpr char kNothingToUndo[] = "There is no link operation to undo.";
+inline constexpr char kNothingToRedo[] = "There is no link operation to redo.";
+}  // namespace DocMessages
 
 class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument {
     Q_OBJECT
@@ -39,6 +53,9 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     }
     const QList<CPaneView*>& Views() const { return m_views; }
     void SetMoleculeSelection(IMoleculeSelection* selection) { m_selection = selection; }
+    // The pane whose selection the define-block, link and unlink commands take.
+    using ActivePaneLookup = std::function<CPaneView*()>;
+    void SetActivePaneLookup(ActivePaneLookup lookup) { m_activePane = std::move(lookup); }
     void UpdateAllViews(CPaneView* sender = nullptr, int hint = kHintAll);
 
     bool OnNewDocument();
@@ -87,8 +104,16 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     void BlocksSetup();
     void LoadFromLocalDatabase();
     void SelectAligned();
+    // The selection entries of the active pane.
+    std::vector<ALN_BSEL_ENTRY> ActiveSelection() const;
+    // The panes that lay the molecules out by the links.
+    std::vector<CSegmentView*> SequencePanes() const;
+    void DefineBlock();
+    void LinkSelection();
+    void UnlinkSelection();
     void UnlinkAll();
     void StepLinkHistory(bool forward);
+    void ShowMessage(const char* text) const;
     bool HasBlockMolecules() const;
     bool HasLinks() const;
     int SelectedCount() const;
@@ -98,6 +123,7 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     std::unique_ptr<CBlockProject> m_project;
     QList<CPaneView*> m_views;
     IMoleculeSelection* m_selection = nullptr;
+    ActivePaneLookup m_activePane;
     QString m_pathName;
     bool m_modified = false;
     DialogRunner m_runDialog;

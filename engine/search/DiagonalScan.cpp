@@ -1,8 +1,10 @@
 #include "search/DiagonalScan.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <stdexcept>
+
+#include "search/MemberSet.h"
 
 void FindJoinedRuns(const std::uint8_t* a, const std::uint8_t* b, int length,
                     const CScoreGrid& grid, int cutoff, std::vector<CJoinedRun>& runs) {
@@ -46,31 +48,42 @@ struct CJoinEvent {
 // members above it. Roots go up from member 0, and a member reached from a lower root collects
 // nothing, so that is the root's connected set when the root is the lowest member of the set,
 // else nothing; a lone member makes no group either.
-std::uint64_t GroupRootedAt(int root, std::uint64_t component) {
-    const bool lowest = std::countr_zero(component) == root;
-    const bool several = (component & (component - 1)) != 0;
-    return lowest && several ? component : 0;
+template <class Set>
+Set GroupRootedAt(int root, const Set& component) {
+    return component.Lowest() == root && component.HasSeveral() ? component : Set{};
 }
 
 // The members connected to `start` through joins (itself too); the search ends early once it
 // reaches a member of `enough`.
-std::uint64_t ReachedFrom(int start, const std::uint64_t* joins, std::uint64_t enough = 0) {
-    std::uint64_t reached = std::uint64_t{1} << start;
-    std::uint64_t frontier = reached;
-    while (frontier != 0 && (reached & enough) == 0) {
-        const int node = std::countr_zero(frontier);
-        frontier &= frontier - 1;
-        const std::uint64_t next = joins[node] & ~reached;
+template <class Set>
+Set ReachedFrom(int start, const Set* joins, const Set& enough = {}) {
+    Set reached = Set::Single(start);
+    Set frontier = reached;
+    while (!frontier.IsEmpty() && !reached.Intersects(enough)) {
+        const int node = frontier.TakeLowest();
+        const Set next = joins[node].Without(reached);
         reached |= next;
         frontier |= next;
     }
     return reached;
 }
 
+// One value per member of a diagonal: on the stack for diagonals of up to 64 members, which
+// nearly all are.
+template <class Value, int Capacity = Value::kCapacity>
+auto PerMember(int count) {
+    if constexpr (Capacity <= 64) {
+        (void)count;
+        return std::array<Value, 64>{};
+    } else {
+        return std::vector<Value>(count);
+    }
+}
+
 // Whether a and b are connected through joins.
-bool Connected(int a, int b, const std::uint64_t* joins) {
-    const std::uint64_t bitB = std::uint64_t{1} << b;
-    return (ReachedFrom(a, joins, bitB) & bitB) != 0;
+template <class Set>
+bool Connected(int a, int b, const Set* joins) {
+    return ReachedFrom(a, joins, Set::Single(b)).Contains(b);
 }
 
 class CDiagonalScanner {
@@ -104,43 +117,60 @@ class CDiagonalScanner {
         return true;
     }
 
+    // The sweep over the columns, on member sets as wide as the diagonal needs.
     void Sweep(int minSequences, std::vector<CBlockCandidate>& blocks) {
         const int count = m_diagonal.MemberCount();
-        std::uint64_t joins[64] = {};
-        std::uint64_t component[64];  // per member, the members it is connected to (itself too)
+        if (count <= CMemberSet<1>::kCapacity)
+            SweepWith<CMemberSet<1>>(minSequences, blocks);
+        else if (count <= CMemberSet<4>::kCapacity)
+            SweepWith<CMemberSet<4>>(minSequences, blocks);
+        else if (count <= CMemberSet<16>::kCapacity)
+            SweepWith<CMemberSet<16>>(minSequences, blocks);
+        else
+            SweepWith<CMemberSet<kMaxDiagonalMembers / 64>>(minSequences, blocks);
+    }
+
+  private:
+    template <class Set>
+    void SweepWith(int minSequences, std::vector<CBlockCandidate>& blocks) {
+        const int count = m_diagonal.MemberCount();
+        auto joins = PerMember<Set>(count);
+        auto component = PerMember<Set>(count);  // per member, the members it is connected to
         for (int t = 0; t < count; ++t)
-            component[t] = std::uint64_t{1} << t;
-        std::uint64_t previous[64] = {};
-        int runStart[64] = {};
+            component[t] = Set::Single(t);
+        auto previous = PerMember<Set>(count);
+        auto runStart = PerMember<int, Set::kCapacity>(count);
         for (std::size_t e = 0; e < m_events.size();) {
             const int column = m_events[e].column;
             const std::size_t first = e;
             for (; e < m_events.size() && m_events[e].column == column; ++e) {
                 const CJoinEvent& event = m_events[e];
-                const std::uint64_t bitA = std::uint64_t{1} << event.a;
-                const std::uint64_t bitB = std::uint64_t{1} << event.b;
-                joins[event.a] = event.starts ? joins[event.a] | bitB : joins[event.a] & ~bitB;
-                joins[event.b] = event.starts ? joins[event.b] | bitA : joins[event.b] & ~bitA;
+                if (event.starts) {
+                    joins[event.a].Add(event.b);
+                    joins[event.b].Add(event.a);
+                } else {
+                    joins[event.a].Remove(event.b);
+                    joins[event.b].Remove(event.a);
+                }
             }
-            if (!GroupsChanged(first, e, joins, component))
+            if (!GroupsChanged(first, e, joins.data(), component.data()))
                 continue;
-            UpdateComponents(count, joins, component);
+            UpdateComponents(count, joins.data(), component.data());
             for (int root = 0; root + 1 < count; ++root) {
-                const std::uint64_t group = GroupRootedAt(root, component[root]);
+                const Set group = GroupRootedAt(root, component[root]);
                 if (group == previous[root])
                     continue;
-                if (previous[root] != 0 && std::popcount(previous[root]) >= minSequences &&
+                if (!previous[root].IsEmpty() && previous[root].Count() >= minSequences &&
                     column - runStart[root] >= 2) {
                     blocks.push_back(MakeBlock(previous[root], runStart[root], column));
                 }
-                if (group != 0)
+                if (!group.IsEmpty())
                     runStart[root] = column;
                 previous[root] = group;
             }
         }
     }
 
-  private:
     // Orders the events by column (a counting sort: columns are below 3L).
     void SortEventsByColumn() {
         int columns = 0;
@@ -159,11 +189,12 @@ class CDiagonalScanner {
 
     // Whether the joins changed by events [first, end) split or merge any connected set: a new
     // join between two sets, or an ended join whose members are no longer connected.
-    bool GroupsChanged(std::size_t first, std::size_t end, const std::uint64_t* joins,
-                       const std::uint64_t* component) const {
+    template <class Set>
+    bool GroupsChanged(std::size_t first, std::size_t end, const Set* joins,
+                       const Set* component) const {
         for (std::size_t e = first; e < end; ++e) {
             const CJoinEvent& event = m_events[e];
-            const bool changed = event.starts ? !((component[event.a] >> event.b) & 1)
+            const bool changed = event.starts ? !component[event.a].Contains(event.b)
                                               : !Connected(event.a, event.b, joins);
             if (changed)
                 return true;
@@ -171,32 +202,32 @@ class CDiagonalScanner {
         return false;
     }
 
-    static void UpdateComponents(int count, const std::uint64_t* joins, std::uint64_t* component) {
-        std::uint64_t done = 0;
+    template <class Set>
+    static void UpdateComponents(int count, const Set* joins, Set* component) {
+        Set done;
         for (int t = 0; t < count; ++t) {
-            if ((done >> t) & 1)
+            if (done.Contains(t))
                 continue;
-            const std::uint64_t reached = ReachedFrom(t, joins);
-            for (std::uint64_t rest = reached; rest != 0; rest &= rest - 1)
-                component[std::countr_zero(rest)] = reached;
+            const Set reached = ReachedFrom(t, joins);
+            reached.ForEach([&](int member) { component[member] = reached; });
             done |= reached;
         }
     }
 
-    CBlockCandidate MakeBlock(std::uint64_t group, int firstColumn, int endColumn) const {
+    template <class Set>
+    CBlockCandidate MakeBlock(const Set& group, int firstColumn, int endColumn) const {
         CBlockCandidate block;
         block.width = endColumn - firstColumn;
         std::vector<int> members;
-        const int size = std::popcount(group);
+        const int size = group.Count();
         members.reserve(size);
         block.molecules.reserve(size);
         block.starts.reserve(size);
-        for (std::uint64_t rest = group; rest != 0; rest &= rest - 1) {
-            const int t = std::countr_zero(rest);
+        group.ForEach([&](int t) {
             members.push_back(t);
             block.molecules.push_back(m_diagonal.members[t]);
             block.starts.push_back(firstColumn - m_firstColumn[t]);
-        }
+        });
         const int count = m_diagonal.MemberCount();
         std::int64_t score = 0;
         for (std::size_t u = 0; u < members.size(); ++u) {
@@ -308,6 +339,8 @@ const CPairJoin& CPlacementJoins::Join(int a, int b, int offset) {
 
 bool ScanDiagonal(const CSimDiag& diagonal, int longest, int minSequences, CPlacementJoins& joins,
                   const std::function<bool()>& shouldAbort, std::vector<CBlockCandidate>& blocks) {
+    if (diagonal.MemberCount() > kMaxDiagonalMembers)
+        throw std::length_error("a diagonal of more members than a search can hold");
     CDiagonalScanner scanner(diagonal, longest, joins);
     if (!scanner.CollectJoins(shouldAbort))
         return false;

@@ -75,6 +75,9 @@ class CPlacementJoins {
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
 };
 
+// The most members a diagonal can have: one per molecule of the largest search.
+constexpr int kMaxDiagonalMembers = 4096;
+
 // Appends the blocks of `diagonal` in the order they are made. `longest` is the length of the
 // longest molecule of the search; `minSequences` is at least 2. `shouldAbort` is asked before
 // each member pair's join; when it answers true the result is false and `blocks` incomplete.

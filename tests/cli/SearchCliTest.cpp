@@ -338,12 +338,13 @@ TEST(SearchCli, ExitStatusesSayWhatWentWrong) {
     EXPECT_NE(single.err.find("at least 2 molecules"), std::string::npos) << single.err;
 
     std::string many;
-    for (int i = 0; i < 65; ++i)
+    for (int i = 0; i < 4097; ++i)
         many += ">m" + std::to_string(i) + "\nMKVLWWWCAGHY\n";
     WriteText(dir / "many.fa", many);
     const CRun tooMany = RunTool({"search", dir / "many.fa"});
     EXPECT_EQ(tooMany.status, 2);
-    EXPECT_NE(tooMany.err.find("at most 64 molecules"), std::string::npos) << tooMany.err;
+    EXPECT_NE(tooMany.err.find("at most 4096 molecules; 4097 were selected"), std::string::npos)
+        << tooMany.err;
     EXPECT_EQ(tooMany.out, "");
 
     for (const std::vector<std::string>& args :

@@ -103,7 +103,10 @@ TEST(SearchLimits, MoreHitsThanTheLimitStopThePairwiseComparisonsAndSaySo) {
         EXPECT_EQ(atLimit.tool->Run(), 1);
         EXPECT_EQ(atLimit.tool->Hits().size(), hits);
 
-        // One hit fewer: the search stops on the hits, whatever the diagonal budget.
+        // One hit fewer: the search stops on the hits, whatever the diagonal budget, and names
+        // the cutoff that completes. At 12 a single W pair (11) is no longer a hit, so the
+        // corners of every pair drop out; with a budget that no diagonal fits, only a cutoff
+        // above the best pair (ten W against ten, 110) completes.
         for (std::size_t budget : {CSimTool::kDefaultMemoryBudget, std::size_t{1}}) {
             CSearch over(runs, 11, 2);
             over.tool->SetThreadCount(threads);
@@ -111,9 +114,16 @@ TEST(SearchLimits, MoreHitsThanTheLimitStopThePairwiseComparisonsAndSaySo) {
             over.tool->SetMemoryBudget(budget);
             EXPECT_EQ(over.tool->Run(), 0);
             EXPECT_EQ(over.tool->LastFailure(), CSimTool::kTooManyHits);
-            EXPECT_EQ(over.tool->messages, std::vector<std::string>{CSimTool::kTooManyHitsMessage});
-            EXPECT_EQ(over.tool->phases,
-                      std::vector<std::string>{"Performing pairwise comparisons..."});
+            const int working = budget == 1 ? 111 : 12;
+            EXPECT_EQ(over.tool->WorkingCutoff(), working);
+            EXPECT_EQ(over.tool->messages, std::vector<std::string>{CSimTool::OutOfRoomMessage(
+                                               CSimTool::kTooManyHits, working)});
+            // The search itself ends in phase one; the phases after it look for the cutoff.
+            ASSERT_FALSE(over.tool->phases.empty());
+            EXPECT_EQ(over.tool->phases[0], "Performing pairwise comparisons...");
+            for (std::size_t p = 1; p < over.tool->phases.size(); ++p)
+                EXPECT_EQ(over.tool->phases[p].rfind("Trying cutoff ", 0), 0u);
+            EXPECT_TRUE(over.tool->Hits().empty());
             EXPECT_TRUE(over.tool->Diagonals().empty());
             EXPECT_EQ(over.result.BlockCount(), 0);
         }

@@ -60,7 +60,8 @@ void ExpectSameSearch(const CSearchInput& input, int threads, CTally& tally) {
                   molecules, &result);
     tool.SetThreadCount(threads);
     tool.SetMemoryBudget(SIZE_MAX);  // results here may be large; the budget is not under test
-    ASSERT_EQ(tool.Run(), 1) << literal::Describe(input);
+    ASSERT_EQ(tool.Run(), 1) << "failure " << tool.LastFailure() << ", "
+                             << literal::Describe(input);
     if (tool.Diagonals().size() > kLiteralDiagonalLimit) {
         ++tally.skipped;
         return;
@@ -109,6 +110,35 @@ TEST(SimDifferential, FamiliesOfNearIdenticalSequences) {
 
 TEST(SimDifferential, RepeatsThatHitOnSeveralDiagonals) {
     CompareRounds(37, 200, [](std::mt19937& random) { return literal::RandomRepeats(random, 5); });
+}
+
+// Searches of more molecules than one mask word holds: groups of related molecules spread over
+// every word, so diagonals join members of different words.
+TEST(SimDifferential, WideSearchesOfUnrelatedSequences) {
+    const CTally tally = CompareRounds(41, 24, [](std::mt19937& random) {
+        return literal::RandomCrowd(random, 65, 200, literal::CCrowd::kUnrelated);
+    });
+    EXPECT_GT(tally.compared, 0);
+}
+
+TEST(SimDifferential, WideSearchesOfNearIdenticalGroups) {
+    const CTally tally = CompareRounds(43, 24, [](std::mt19937& random) {
+        return literal::RandomCrowd(random, 65, 200, literal::CCrowd::kNearIdentical);
+    });
+    EXPECT_GT(tally.blocks, 100u);
+}
+
+TEST(SimDifferential, WideSearchesWithShiftedStretches) {
+    const CTally tally = CompareRounds(47, 24, [](std::mt19937& random) {
+        return literal::RandomCrowd(random, 65, 200, literal::CCrowd::kShiftedStretches);
+    });
+    EXPECT_GT(tally.blocks, 50u);
+}
+
+TEST(SimDifferential, WideSearchesOfRepeats) {
+    CompareRounds(53, 24, [](std::mt19937& random) {
+        return literal::RandomCrowd(random, 65, 200, literal::CCrowd::kRepeats);
+    });
 }
 
 // Phase one alone on longer sequences, with the vector kernel, its lane boundaries, and score

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdarg>
 
 #include "ScoreMatrix.h"
@@ -284,39 +285,133 @@ TEST(SimTool, DiagonalsBeyondTheBudgetStopTheSearchWithTheirOwnMessage) {
         overBudget.tool->SetThreadCount(threads);
         overBudget.tool->SetMemoryBudget(1);
         EXPECT_EQ(overBudget.tool->Run(), 0);
-        EXPECT_EQ(overBudget.tool->messages,
-                  std::vector<std::string>{CSimTool::kTooManyDiagonalsMessage});
+        // No diagonal fits one byte: only a cutoff above the best pair (WWWK against WWWKK,
+        // 33 + 5) completes.
+        EXPECT_EQ(overBudget.tool->WorkingCutoff(), 39);
+        EXPECT_EQ(overBudget.tool->messages, std::vector<std::string>{CSimTool::OutOfRoomMessage(
+                                                 CSimTool::kTooManyDiagonals, 39)});
         EXPECT_EQ(overBudget.tool->LastFailure(), CSimTool::kTooManyDiagonals);
         EXPECT_EQ(overBudget.result.BlockCount(), 0);
     }
+    EXPECT_EQ(CSimTool::OutOfRoomMessage(CSimTool::kTooManyDiagonals, -1),
+              CSimTool::kTooManyDiagonalsMessage);
+    EXPECT_NE(CSimTool::OutOfRoomMessage(CSimTool::kTooManyDiagonals, 39).find("cutoff 39"),
+              std::string::npos);
 }
 
-TEST(SimTool, SixtyFourMoleculesMakeOneSixtyFourMemberDiagonalAndMoreAreRefused) {
-    EXPECT_EQ(CSimTool::TooManyMoleculesMessage(64), "");
-    const std::string refusal = CSimTool::TooManyMoleculesMessage(65);
-    EXPECT_NE(refusal.find("64"), std::string::npos);
-    EXPECT_NE(refusal.find("65"), std::string::npos);
+// Twelve copies of a sequence with a run of four W at both ends: at cutoff 44 or below every
+// copy also meets every other one shifted by 14 (the runs face each other, 4 x 11), so there are
+// 4,095 maximal diagonals; from 45 on only the copies' own diagonal is left.
+TEST(SimTool, AFamilyOverTheBudgetNamesTheLowestCutoffThatCompletes) {
+    const std::vector<std::string> family(12, "WWWWNIGTPVQGLRWWWW");
+    constexpr std::size_t kBudget = 100 << 10;
+    auto search = [&](int cutoff) {
+        auto run = std::make_unique<CSearch>(family, cutoff, 2);
+        run->tool->SetThreadCount(2);
+        run->tool->SetMemoryBudget(kBudget);
+        run->tool->Run();
+        return run;
+    };
+    const auto failed = search(40);
+    EXPECT_EQ(failed->tool->LastFailure(), CSimTool::kTooManyDiagonals);
+    const int working = failed->tool->WorkingCutoff();
+    EXPECT_EQ(working, 45);
+    EXPECT_EQ(search(working)->tool->LastFailure(), CSimTool::kNoFailure);
+    EXPECT_EQ(search(working)->tool->Diagonals().size(), 1u);
+    EXPECT_EQ(search(working - 1)->tool->LastFailure(), CSimTool::kTooManyDiagonals);
+    // The search and every cutoff it tried end with nothing kept.
+    EXPECT_TRUE(failed->tool->Diagonals().empty());
+    EXPECT_EQ(failed->result.BlockCount(), 0);
+}
 
-    const std::string sequence = "MKVLAAGIVGLLLAQRTEPWSHYCDFN";
-    CSearch full(std::vector<std::string>(64, sequence), 33, 5);
-    full.tool->SetThreadCount(2);
-    ASSERT_EQ(full.tool->Run(), 1);
-    EXPECT_EQ(full.tool->events[1], "begin Performing pairwise comparisons... 0..2016/1");
-    ASSERT_EQ(full.tool->Diagonals().size(), 1u);
-    EXPECT_EQ(full.tool->Diagonals()[0].MemberCount(), 64);
-    ASSERT_EQ(full.result.BlockCount(), 1);
-    const CSimBlock& block = *full.result.BlockAt(0);
-    EXPECT_EQ(block.MemberCount(), 64);
-    EXPECT_EQ(block.Width(CSimBlock::kOriginal), static_cast<int>(sequence.size()));
+// Cancelling while the failed search looks for a cutoff ends it with the failure and no cutoff.
+TEST(SimTool, CancelWhileLookingForACutoffNamesNone) {
+    class CCancelWhileProbing : public CRecordingTool {
+      public:
+        using CRecordingTool::CRecordingTool;
+
+      protected:
+        void BeginPhase(const std::string& text, int lower, int upper, int step) override {
+            CRecordingTool::BeginPhase(text, lower, upper, step);
+            if (text.rfind("Trying cutoff", 0) == 0)
+                m_probing = true;
+        }
+        bool IsCancelled() override { return m_probing.load(); }
+
+      private:
+        std::atomic<bool> m_probing{false};
+    };
+    CScoreMatrix matrix("blosum62mt");
+    CSimBlockSet result;
+    CCancelWhileProbing tool(matrix, CSimBlockParameters(40, 2),
+                             Entries(std::vector<std::string>(12, "WWWWNIGTPVQGLRWWWW")), &result);
+    tool.SetMemoryBudget(100 << 10);
+    EXPECT_EQ(tool.Run(), 0);
+    EXPECT_EQ(tool.LastFailure(), CSimTool::kTooManyDiagonals);
+    EXPECT_EQ(tool.WorkingCutoff(), -1);
+    EXPECT_EQ(tool.messages, std::vector<std::string>{CSimTool::kTooManyDiagonalsMessage});
+}
+
+int SelfScore(const CScoreMatrix& matrix, const std::string& sequence) {
     std::vector<std::uint8_t> codes;
-    ASSERT_TRUE(full.matrix.Encode(sequence, codes));
-    int selfScore = 0;
+    EXPECT_TRUE(matrix.Encode(sequence, codes));
+    int score = 0;
     for (std::uint8_t code : codes)
-        selfScore += full.matrix.Score(code, code);
-    EXPECT_EQ(block.Score(CSimBlock::kOriginal), 2016 * selfScore);
+        score += matrix.Score(code, code);
+    return score;
+}
 
-    CSearch tooMany(std::vector<std::string>(65, sequence), 33, 5);
+// Two proteins that match neither each other nor themselves at another offset, copied into 200
+// molecules: every third one is the second protein. Each protein's copies make one diagonal of
+// more members than a word holds, and one block of all of them.
+TEST(SimTool, CopiesSpreadOverSeveralMaskWordsMakeOneDiagonalAndOneBlockEach) {
+    const std::string first = "MKVLAAGIVGLLLAQRTEPWSHYCDFN";
+    const std::string second = "GSEDKRQHPTNCYWFMVILAEDKRSTGP";
+    std::vector<std::string> sequences;
+    std::vector<int> firstCopies;
+    std::vector<int> secondCopies;
+    for (int i = 0; i < 200; ++i) {
+        const bool isSecond = i % 3 == 1;
+        sequences.push_back(isSecond ? second : first);
+        (isSecond ? secondCopies : firstCopies).push_back(i);
+    }
+    ASSERT_EQ(secondCopies.size(), 67u);
+    CSearch search(sequences, 33, 5);
+    search.tool->SetThreadCount(2);
+    ASSERT_EQ(search.tool->Run(), 1);
+    EXPECT_EQ(search.tool->events[1], "begin Performing pairwise comparisons... 0..19900/1");
+    const std::size_t pairs = 133 * 132 / 2 + 67 * 66 / 2;
+    EXPECT_EQ(search.tool->Hits().size(), pairs);
+    ASSERT_EQ(search.tool->Diagonals().size(), 2u);
+    EXPECT_EQ(search.tool->Diagonals()[0].MemberCount(), 133);
+    EXPECT_EQ(search.tool->Diagonals()[1].MemberCount(), 67);
+
+    // Blocks are ordered by member count, the larger first.
+    ASSERT_EQ(search.result.BlockCount(), 2);
+    const struct {
+        const std::string& sequence;
+        const std::vector<int>& copies;
+    } expected[] = {{first, firstCopies}, {second, secondCopies}};
+    for (int b = 0; b < 2; ++b) {
+        const CSimBlock& block = *search.result.BlockAt(b);
+        const auto& members = block.Members();
+        EXPECT_EQ(std::vector<int>(members.begin(), members.end()), expected[b].copies);
+        EXPECT_EQ(block.Width(CSimBlock::kOriginal), static_cast<int>(expected[b].sequence.size()));
+        const int n = static_cast<int>(expected[b].copies.size());
+        EXPECT_EQ(block.Score(CSimBlock::kOriginal),
+                  n * (n - 1) / 2 * SelfScore(search.matrix, expected[b].sequence));
+    }
+}
+
+TEST(SimTool, MoreThan4096MoleculesAreRefusedBeforeAnythingRuns) {
+    EXPECT_EQ(CSimTool::TooManyMoleculesMessage(4096), "");
+    const std::string refusal = CSimTool::TooManyMoleculesMessage(4097);
+    EXPECT_NE(refusal.find("4096"), std::string::npos);
+    EXPECT_NE(refusal.find("4097"), std::string::npos);
+
+    CSearch tooMany(std::vector<std::string>(4097, "MKV"), 33, 5);
     EXPECT_EQ(tooMany.tool->Run(), 0);
+    EXPECT_EQ(tooMany.tool->LastFailure(), CSimTool::kTooManyMolecules);
     EXPECT_EQ(tooMany.tool->messages, std::vector<std::string>{refusal});
     EXPECT_EQ(tooMany.tool->events,
               (std::vector<std::string>{"status Initializing...", "finish 0"}));

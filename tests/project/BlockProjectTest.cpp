@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ProjectFixtures.h"
+#include "SimTool.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(BlockProjectTest, LoweredMinimumNeverGoesBelowTwo) {
 }
 
 TEST_F(BlockProjectTest, TooManyMoleculesAreRefusedBeforeTheSearchRuns) {
-    std::vector<const CSxMolX*> many(65, project.MoleculeAt(0));
+    std::vector<const CSxMolX*> many(CSimTool::kMaxMolecules + 1, project.MoleculeAt(0));
     bool ran = false;
     EXPECT_FALSE(project.Search(
         many, [&ran](CSearchJob&) { return ran = true; }, prompt));

@@ -39,6 +39,17 @@ struct CSvgText {
     QString text;
 };
 
+// One rectangle of an SVG file on the picture, with the fill of the group around it.
+struct CSvgRect {
+    QRectF rect;
+    QString fill;
+};
+
+struct CSvgContents {
+    std::vector<CSvgText> texts;
+    std::vector<CSvgRect> rects;
+};
+
 QTransform ParseMatrix(const QString& attribute) {
     const QString inner = attribute.section(u'(', 1).section(u')', 0, 0);
     const QStringList values = inner.split(u',');
@@ -49,37 +60,46 @@ QTransform ParseMatrix(const QString& attribute) {
                       values[3].toDouble(), values[4].toDouble(), values[5].toDouble());
 }
 
-// Every text element with its x and y mapped through the transforms of the groups around it.
-std::vector<CSvgText> ReadSvgTexts(const QString& path, QString& error) {
+// Every text element and rectangle, mapped through the transforms of the groups around it.
+CSvgContents ReadSvg(const QString& path, QString& error) {
     QFile file(path);
-    std::vector<CSvgText> texts;
+    CSvgContents contents;
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("cannot open");
-        return texts;
+        return contents;
     }
     QXmlStreamReader xml(&file);
     std::vector<QTransform> transforms{QTransform()};
+    std::vector<QString> fills{QStringLiteral("none")};
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             const auto attributes = xml.attributes();
             QTransform own = ParseMatrix(attributes.value(QLatin1String("transform")).toString());
             transforms.push_back(own * transforms.back());
+            const QString fill = attributes.value(QLatin1String("fill")).toString();
+            fills.push_back(fill.isEmpty() ? fills.back() : fill);
+            auto number = [&attributes](const char* name) {
+                return attributes.value(QLatin1String(name)).toDouble();
+            };
             if (xml.name() == u"text") {
-                const QPointF at(attributes.value(QLatin1String("x")).toDouble(),
-                                 attributes.value(QLatin1String("y")).toDouble());
-                const QPointF mapped = transforms.back().map(at);
-                texts.push_back({mapped, xml.readElementText()});
+                const QPointF mapped = transforms.back().map(QPointF(number("x"), number("y")));
+                contents.texts.push_back({mapped, xml.readElementText()});
                 transforms.pop_back();
+                fills.pop_back();
+            } else if (xml.name() == u"rect") {
+                const QRectF rect(number("x"), number("y"), number("width"), number("height"));
+                contents.rects.push_back({transforms.back().mapRect(rect), fills.back()});
             }
         } else if (xml.isEndElement()) {
             transforms.pop_back();
+            fills.pop_back();
         }
     }
     if (xml.hasError()) {
         error = xml.errorString();
     }
-    return texts;
+    return contents;
 }
 
 class FigureExportTest : public ::testing::Test {
@@ -129,7 +149,7 @@ TEST_F(FigureExportTest, SvgKeepsEveryResidueAsTextAtItsRowAndColumn) {
     ASSERT_EQ(Export({"--export", "alignment=" + svg, projectPath}), kFigureDone)
         << errors.toStdString();
     QString error;
-    const std::vector<CSvgText> texts = ReadSvgTexts(svg, error);
+    const std::vector<CSvgText> texts = ReadSvg(svg, error).texts;
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 
     const CShownPane shown(projectPath);
@@ -280,4 +300,53 @@ TEST(FigureCommandLine, ReadsRepeatedExportsAndOptions) {
     EXPECT_EQ(command.figures[0].path, QStringLiteral("a=b.png"));
     EXPECT_EQ(FigureFormatOf(QStringLiteral("x.Svg")), FigureFormat::svg);
     EXPECT_FALSE(FigureFormatOf(QStringLiteral("svg")));
+}
+
+// The schematic: one bar per molecule row, linked stretches twice as thick and in line.
+TEST_F(FigureExportTest, SchematicHasBarsPerMoleculeWithThickLinkedStretches) {
+    const QString svg = Path("schematic.svg");
+    const QString png = Path("schematic.png");
+    ASSERT_EQ(Export({"--export", "schematic=" + svg, projectPath}), kFigureDone)
+        << errors.toStdString();
+    QString error;
+    const CSvgContents contents = ReadSvg(svg, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    // Bars by the middle of their row: their left edges and heights.
+    std::map<double, std::vector<std::pair<double, double>>> bars;
+    for (const CSvgRect& r : contents.rects) {
+        if (r.fill == u"#000000")
+            bars[r.rect.center().y()].push_back({r.rect.left(), r.rect.height()});
+    }
+    ASSERT_EQ(bars.size(), 3u) << "alpha, beta and gamma";
+    std::vector<std::vector<double>> heights;
+    std::vector<double> firstLinkedLefts;
+    for (auto& [middle, row] : bars) {
+        std::sort(row.begin(), row.end());
+        heights.emplace_back();
+        for (const auto& [left, height] : row) {
+            if (height == 8 && std::count(heights.back().begin(), heights.back().end(), 8) == 0)
+                firstLinkedLefts.push_back(left);
+            heights.back().push_back(height);
+        }
+    }
+    EXPECT_EQ(heights[0], (std::vector<double>{4, 8, 4, 8})) << "alpha: mkvla ATWWGH deklmn PQRST";
+    EXPECT_EQ(heights[1], (std::vector<double>{8, 8, 4})) << "beta: ATWWGH, PQRST, vv";
+    EXPECT_EQ(heights[2], (std::vector<double>{4})) << "gamma is in no link";
+    ASSERT_EQ(firstLinkedLefts.size(), 2u);
+    EXPECT_DOUBLE_EQ(firstLinkedLefts[0], firstLinkedLefts[1]) << "ATWWGH in line";
+    ASSERT_FALSE(contents.rects.empty());
+    EXPECT_NEAR(contents.rects.front().rect.width(), 1000, 1) << "the default width";
+
+    ASSERT_EQ(Export({"--export", "schematic=" + png, "--width", "640", projectPath}), kFigureDone)
+        << errors.toStdString();
+    const QImage image(png);
+    EXPECT_EQ(image.width(), 640);
+    EXPECT_GT(image.height(), 3 * 16);
+
+    // Failures as for every figure: a folder that is missing, a project that is not one.
+    EXPECT_EQ(Export({"--export", "schematic=" + Path("missing/s.svg"), projectPath}),
+              kFigureFailed);
+    EXPECT_FALSE(QFile::exists(Path("missing/s.svg")));
+    EXPECT_EQ(Export({"--export", "schematic=" + png, svg}), kFigureFailed);
+    EXPECT_EQ(QImage(png).width(), 640) << "the old figure stays";
 }

@@ -27,6 +27,7 @@ class CFakeRows : public IPrintableRows {
 
     CFakeRows(int columns, int rows) : m_columns(columns), m_rows(rows) {}
 
+    bool FitsToWidth() const override { return fits; }
     int ColumnCount() const override { return m_columns; }
     int PrintRowCount() const override { return m_rows; }
     int PrintRowHeight(int, const CRowPrintOptions&) const override { return kRowHeight; }
@@ -42,6 +43,7 @@ class CFakeRows : public IPrintableRows {
                     int endRow, const CRowPrintOptions& options) const override {
         EXPECT_TRUE(options.printing);
         painted.insert({firstColumn, endColumn, firstRow, endRow});
+        paintedColumnWidth = ColumnWidth(options);
         for (int row = firstRow; row < endRow; ++row) {
             const int y = origin.y() + (row - firstRow + 1) * kRowHeight;
             painter.drawText(origin.x(), y, QStringLiteral("row %1").arg(row));
@@ -57,6 +59,8 @@ class CFakeRows : public IPrintableRows {
         auto operator<=>(const Range&) const = default;
     };
     mutable std::set<Range> painted;
+    mutable double paintedColumnWidth = 0;
+    bool fits = false;  // stretches to the width it is printed in, like the schematic
 
   private:
     int m_columns;
@@ -204,4 +208,20 @@ TEST(RowsPrinter, EmptyRowsHaveNothingToPrint) {
     QString error;
     EXPECT_FALSE(pages.Print(pdf.printer, error));
     EXPECT_EQ(error, QString::fromLatin1(PrintMessages::kNothingToPrint));
+}
+
+TEST(RowsPrinter, RowsThatFitTheirWidthPrintEveryColumnAcrossOnePage) {
+    // The 1000 columns share the 143.54 mm beside the names of the previous test in one stretch.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fitted.pdf"));
+    CFakeRows rows(1000, 10);
+    rows.fits = true;
+    const CRowsPrinter pages(rows, A4Setup(20), Context());
+    PdfPrinter pdf(path);
+    QString error;
+    EXPECT_EQ(pages.PageCount(pdf.printer, error), 1);
+    ASSERT_TRUE(pages.Print(pdf.printer, error)) << error.toStdString();
+    EXPECT_EQ(rows.painted, (std::set<CFakeRows::Range>{{0, 1000, 0, 10}}));
+    EXPECT_NEAR(rows.paintedColumnWidth * kMmPerPixel * 1000,
+                170 - CFakeRows::kLeft * kMmPerPixel, 1e-6);
 }

@@ -10,14 +10,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "print/PrintLayout.h"
 #include "SafeSave.h"
+#include "print/PrintLayout.h"
 
 namespace {
 
 // Raster figures stay within what QPainter draws and what memory holds.
 constexpr int kMaxImageSide = 32767;
 constexpr qint64 kMaxImagePixels = 200'000'000;
+// A figure of rows that fit to its width is this wide unless asked otherwise.
+constexpr int kDefaultFittedWidth = 1000;
 // Panes measure in pixels at 96 to the inch.
 constexpr int kDotsPerMeter96 = 3780;
 
@@ -59,8 +61,9 @@ bool WritePng(const CFigure& figure, QIODevice& file, QString& error) {
     const QSize size = figure.scaled;
     if (size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
         qint64(size.width()) * size.height() > kMaxImagePixels) {
-        error = QStringLiteral("The image would be %1 x %2 pixels: ask for a smaller --width "
-                               "or fewer --columns.")
+        error = QStringLiteral(
+                    "The image would be %1 x %2 pixels: ask for a smaller --width "
+                    "or fewer --columns.")
                     .arg(size.width())
                     .arg(size.height());
         return false;
@@ -135,10 +138,15 @@ int WriteFigure(const IPrintableRows& rows, const QString& path, const CFigureOp
         return kFigureNothingToDraw;
     }
     if (first >= end) {
-        error = QStringLiteral("There is nothing to draw in those columns: the alignment has "
-                               "%1 columns.")
+        error = QStringLiteral(
+                    "There is nothing to draw in those columns: the alignment has "
+                    "%1 columns.")
                     .arg(columns);
         return kFigureNothingToDraw;
+    }
+    if (rows.FitsToWidth()) {
+        const int width = options.width > 0 ? options.width : kDefaultFittedWidth;
+        paint.columnWidth = std::max(1, width - rows.LeftWidth(paint)) / double(end - first);
     }
     const QSize size = rows.ContentSize(first, end, 0, rows.PrintRowCount(), paint);
     if (size.isEmpty()) {

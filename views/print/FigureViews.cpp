@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "AlignmentPane.h"
+#include "SchematicPane.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct CFigureView {
 const std::vector<CFigureView>& FigureViews() {
     static const std::vector<CFigureView> views = {
         {"alignment", [] { return std::make_unique<CBlockAlnView>(); }},
+        {"schematic", [] { return std::make_unique<CBlockSchemView>(); }},
     };
     return views;
 }

@@ -82,8 +82,14 @@ std::optional<CPageBands> PageBands(QSizeF page, const CPrintSetup& setup) {
     return bands;
 }
 
+double FittedColumnWidth(double bodyWidth, double leftWidth, int columnCount) {
+    // Names wider than the page still leave a millimetre for the columns.
+    return columnCount > 0 ? std::max(bodyWidth - leftWidth, 1.0) / columnCount : 0;
+}
+
 CPrintPlan PlanPrint(const CRowsMetrics& rows, double bodyWidth, double bodyHeight) {
     CPrintPlan plan;
+    plan.columnWidth = rows.columnWidth;
     plan.columnCount = rows.columnCount;
     if (rows.columnCount <= 0 || rows.rowHeights.empty() || bodyWidth <= 0 || bodyHeight <= 0) {
         return plan;

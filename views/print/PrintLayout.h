@@ -79,6 +79,7 @@ struct CPrintPiece {
 };
 
 struct CPrintPlan {
+    double columnWidth = 0;  // millimetres
     int columnCount = 0;
     int columnsPerStretch = 0;
     int stretchCount = 0;
@@ -91,6 +92,9 @@ struct CPrintPlan {
     // The pieces of page `page` (0-based), top to bottom.
     std::vector<CPrintPiece> PiecesOfPage(int page) const;
 };
+
+// The column width that puts `columnCount` columns beside `leftWidth` across `bodyWidth`.
+double FittedColumnWidth(double bodyWidth, double leftWidth, int columnCount);
 
 // Lays out the rows in a body of the given size. A stretch holds at least one column, which may
 // be cut at the right edge when the names leave no room. No columns make no pages.

@@ -59,7 +59,12 @@ bool CRowsPrinter::Plan(QSizeF page, CPrintPlan& plan, CPageBands& bands, QStrin
         return false;
     }
     bands = *found;
-    plan = PlanPrint(Metrics(), bands.body.width, bands.body.height);
+    CRowsMetrics metrics = Metrics();
+    if (m_rows.FitsToWidth()) {
+        metrics.columnWidth =
+            FittedColumnWidth(bands.body.width, metrics.leftWidth, metrics.columnCount);
+    }
+    plan = PlanPrint(metrics, bands.body.width, bands.body.height);
     if (plan.pageCount == 0) {
         error = QString::fromLatin1(PrintMessages::kNothingToPrint);
         return false;
@@ -129,26 +134,28 @@ void CRowsPrinter::PaintPage(QPainter& painter, const CPrintPlan& plan, const CP
         PaintBand(painter, *bands.footer, m_setup.footer, page, plan.pageCount, false);
     }
     for (const CPrintPiece& piece : plan.PiecesOfPage(page)) {
-        PaintPiece(painter, bands.body, piece);
+        PaintPiece(painter, bands.body, piece, plan.columnWidth / kMmPerPixel);
     }
     painter.restore();
 }
 
-void CRowsPrinter::PaintPiece(QPainter& painter, const CRectMm& body,
-                              const CPrintPiece& piece) const {
+void CRowsPrinter::PaintPiece(QPainter& painter, const CRectMm& body, const CPrintPiece& piece,
+                              double columnWidth) const {
     painter.save();
     EnterPixels(painter, body.x, body.y + piece.y);
+    CRowPrintOptions options = Options();
+    if (m_rows.FitsToWidth())
+        options.columnWidth = columnWidth;
     // A part of the rows after the first page goes below the repeated rows.
     const int repeated = m_rows.RepeatedRows();
     int top = 0;
     if (repeated > 0 && piece.firstRow >= repeated) {
         m_rows.PaintRange(painter, QPoint(0, 0), piece.firstColumn, piece.endColumn, 0, repeated,
-                          Options());
-        top =
-            m_rows.ContentSize(piece.firstColumn, piece.endColumn, 0, repeated, Options()).height();
+                          options);
+        top = m_rows.ContentSize(piece.firstColumn, piece.endColumn, 0, repeated, options).height();
     }
     m_rows.PaintRange(painter, QPoint(0, top), piece.firstColumn, piece.endColumn, piece.firstRow,
-                      piece.endRow, Options());
+                      piece.endRow, options);
     painter.restore();
 }
 

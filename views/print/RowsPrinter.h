@@ -34,7 +34,9 @@ class CRowsPrinter {
     void PreparePage(QPagedPaintDevice& device) const;
     void PaintPage(QPainter& painter, const CPrintPlan& plan, const CPageBands& bands,
                    int page) const;
-    void PaintPiece(QPainter& painter, const CRectMm& body, const CPrintPiece& piece) const;
+    // `columnWidth` in pane pixels, taken by rows that fit to the width they are drawn in.
+    void PaintPiece(QPainter& painter, const CRectMm& body, const CPrintPiece& piece,
+                    double columnWidth) const;
     void PaintBand(QPainter& painter, const CRectMm& band, const QString& codes, int page,
                    int pageCount, bool lineBelow) const;
     static CRowPrintOptions Options();

@@ -48,6 +48,9 @@ class IPrintableRows {
   public:
     virtual ~IPrintableRows() = default;
 
+    // Whether the columns stretch to whatever width they are drawn in (the schematic): printing
+    // then puts all columns across the page in one stretch, a figure across its width.
+    virtual bool FitsToWidth() const { return false; }
     // Display columns of the longest row; 0 when there is nothing to draw.
     virtual int ColumnCount() const = 0;
     // Rows in print order (ruler first, then one per molecule).

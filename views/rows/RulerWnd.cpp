@@ -21,7 +21,7 @@ CRulerWnd::CRulerWnd(QString name, std::uint32_t background, int longTick, int s
 
 CRulerSteps CRulerWnd::Steps(double scale) const {
     const int widest = QFontMetrics(m_font).horizontalAdvance(QString::number(m_columns - 1));
-    return RulerSteps(scale, widest, kMinLabelStep, kShortTickBase);
+    return RulerSteps(scale, widest, kMinLabelStep, m_shortTickBase);
 }
 
 void CRulerWnd::PaintCells(QPainter& painter, const CRowPaintContext& context) const {

@@ -15,6 +15,9 @@ class CRulerWnd : public CScrollWnd {
     bool ShowsName() const override { return false; }
     // The ruler numbers the control's columns.
     void SetColumnCount(int columns) { m_columns = columns; }
+    // Short ticks fall every (label step / base) columns at the smallest label step.
+    void SetShortTickBase(int base) { m_shortTickBase = base; }
+    int ShortTickBase() const { return m_shortTickBase; }
     // The label and short-tick steps at a scale.
     CRulerSteps Steps(double scale) const;
     void PaintCells(QPainter& painter, const CRowPaintContext& context) const override;
@@ -32,5 +35,6 @@ class CRulerWnd : public CScrollWnd {
     int m_longTick;
     int m_shortTick;
     int m_columns = 0;
+    int m_shortTickBase = kShortTickBase;
     QFont m_font;
 };

@@ -1,5 +1,8 @@
 #include "rows/SegmentView.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "BlockProject.h"
@@ -12,11 +15,43 @@ constexpr std::uint32_t kRulerBackground = 0x02C0C0C0;
 
 }  // namespace
 
-CSegmentView::CSegmentView(int paneNumber, QWidget* parent) : CTilxView(paneNumber, parent) {
+CSegmentView::CSegmentView(int paneNumber, bool scrollsMirror, QWidget* parent)
+    : CTilxView(paneNumber, parent), m_scrollsMirror(scrollsMirror) {
     connect(Ctrl(), &CTilxCtrl::mouseSelectionCompleted, this, [this] {
+        emit chosenBlocksDropped();
         TrimSelectionAtGaps();
         emit selectionCompleted();
     });
+    ConnectMirroring();
+}
+
+void CSegmentView::ConnectMirroring() {
+    CTilxCtrl* ctrl = Ctrl();
+    connect(this, &CSegmentView::selectionCompleted, this, [this] {
+        if (m_mirror && !m_mirroring)
+            m_mirror->MirrorSelectionCompleted(SelectionEntries(), m_scrollsMirror);
+    });
+    connect(ctrl, &CTilxCtrl::selectionCleared, this, [this] {
+        if (m_mirror && !m_mirroring)
+            m_mirror->MirrorSelectionCleared();
+    });
+    connect(ctrl, &CTilxCtrl::rowRangeSelected, this, [this](int row, int start, int end) {
+        if (m_mirror && !m_mirroring)
+            m_mirror->MirrorRowRange(RowName(row), start, end);
+    });
+    connect(ctrl, &CTilxCtrl::rowMoved, this, [this](int, int to) {
+        if (m_mirror && !m_mirroring)
+            m_mirror->MirrorRowMoved(RowName(to), to - Ctrl()->FirstMiddleIndex());
+    });
+    connect(ctrl, &CTilxCtrl::rowSelectedChanged, this, [this](int row, bool selected) {
+        if (m_mirror && !m_mirroring && selected && row == Ctrl()->CurrentRow())
+            m_mirror->MirrorCurrentRow(RowName(row));
+    });
+}
+
+std::string CSegmentView::RowName(int index) const {
+    const CScrollWnd* row = Ctrl()->RowAt(index);
+    return row ? row->Name().toStdString() : std::string();
 }
 
 void CSegmentView::ResetContents() {
@@ -143,4 +178,89 @@ void CSegmentView::ClearBlockSelection() {
             row->ClearColourSegments();
     }
     Ctrl()->ClearSelection();
+}
+
+void CSegmentView::ShowLinkedColumns(const std::vector<ALN_BSEL_ENTRY>& columns) {
+    SetSelectionEntries(columns);
+    const auto leftmost = std::min_element(
+        columns.begin(), columns.end(),
+        [](const ALN_BSEL_ENTRY& a, const ALN_BSEL_ENTRY& b) { return a.start < b.start; });
+    if (leftmost != columns.end())
+        Ctrl()->ScrollToShowColumn(leftmost->start);
+}
+
+std::optional<CResidueSelection> CSegmentView::SelectionForBroadcast() const {
+    const int index = Ctrl()->CurrentRow();
+    const auto* row = dynamic_cast<const CSegmentWnd*>(Ctrl()->RowAt(index));
+    if (!row || !row->HasSelection())
+        return std::nullopt;
+    const CColumnRange range = row->Selection();
+    const int first = row->Segments().ColumnToPosition(range.start);
+    const int residues = row->Segments().ResiduesInColumns(range.start, range.end);
+    if (residues <= 0)
+        return std::nullopt;
+    return CResidueSelection{row->Name().toStdString(), first, first + residues};
+}
+
+bool CSegmentView::ShowReceivedSelection(const CResidueSelection& selection) {
+    const int index = Ctrl()->IndexOfRow(QString::fromStdString(selection.molecule));
+    const auto* row = dynamic_cast<const CSegmentWnd*>(Ctrl()->RowAt(index));
+    if (!row || selection.last <= selection.first)
+        return false;
+    const CSegmentRow& segments = row->Segments();
+    const int start = segments.PositionToColumn(selection.first);
+    const int end = segments.PositionToColumn(selection.last - 1) + 1;
+    SetSelectionEntries({{selection.molecule, start, std::min(end, row->ColumnCount())}});
+    Ctrl()->SetCurrentRow(index);
+    Ctrl()->ScrollToShowColumn(start);
+    return true;
+}
+
+void CSegmentView::MirrorSelectionCompleted(const std::vector<ALN_BSEL_ENTRY>& entries,
+                                            bool scroll) {
+    const QScopedValueRollback guard(m_mirroring, true);
+    SetSelectionEntries(entries);
+    if (!scroll || entries.empty())
+        return;
+    const auto leftmost = std::min_element(
+        entries.begin(), entries.end(),
+        [](const ALN_BSEL_ENTRY& a, const ALN_BSEL_ENTRY& b) { return a.start < b.start; });
+    Ctrl()->ScrollToColumn(leftmost->start - 5);
+}
+
+void CSegmentView::MirrorSelectionCleared() {
+    const QScopedValueRollback guard(m_mirroring, true);
+    Ctrl()->ClearSelection();
+}
+
+void CSegmentView::MirrorRowRange(const std::string& row, int start, int end) {
+    const QScopedValueRollback guard(m_mirroring, true);
+    Ctrl()->SetRowSelection(Ctrl()->IndexOfRow(QString::fromStdString(row)), {start, end});
+}
+
+void CSegmentView::MirrorRowMoved(const std::string& row, int index) {
+    const QScopedValueRollback guard(m_mirroring, true);
+    const int from = Ctrl()->IndexOfRow(QString::fromStdString(row));
+    const int to = Ctrl()->FirstMiddleIndex() + index;
+    Ctrl()->MoveRow(from, to > from ? to + 1 : to);
+}
+
+void CSegmentView::MirrorCurrentRow(const std::string& row) {
+    const QScopedValueRollback guard(m_mirroring, true);
+    const int index = Ctrl()->IndexOfRow(QString::fromStdString(row));
+    if (index < 0)
+        return;
+    for (int i = 0; i < Ctrl()->RowCount(); ++i)
+        Ctrl()->SetRowSelected(i, i == index);
+    Ctrl()->SetCurrentRow(index);
+}
+
+QMenu* CSegmentView::CreateContextMenu(QWidget* parent) const {
+    return CreateCommandMenu(ContextMenuIds(), parent);
+}
+
+void CSegmentView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

@@ -8,17 +8,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include "SelectionMirror.h"
 #include "layout/AlignmentLayout.h"
 #include "layout/Selection.h"
 #include "rows/SegmentWnd.h"
 #include "rows/TilxView.h"
 
 class CSimBlock;
+class QMenu;
 
-class CSegmentView : public CTilxView {
+// The alignment and schematic panes repeat each other's selections, current row and row order
+// (ISelectionMirror); the events one pane receives from the other are not sent back.
+class CSegmentView : public CTilxView, public ISelectionMirror {
     Q_OBJECT
   public:
-    explicit CSegmentView(int paneNumber, QWidget* parent = nullptr);
+    // `scrollsMirror`: whether the other pane scrolls to a mouse selection made in this one.
+    CSegmentView(int paneNumber, bool scrollsMirror, QWidget* parent = nullptr);
+
+    // The pane whose selections this one repeats and which repeats this one's (or null).
+    void SetMirror(ISelectionMirror* mirror) { m_mirror = mirror; }
 
     // The rows refer to the project: drop them before it goes.
     void ResetContents() override;
@@ -44,18 +52,48 @@ class CSegmentView : public CTilxView {
     void ClearBlockSelection();
     const std::vector<int>& AddedBlocks() const { return m_addedBlocks; }
 
+    // Selects the columns a link now holds and scrolls to show its first column.
+    void ShowLinkedColumns(const std::vector<ALN_BSEL_ENTRY>& columns);
+
+    // The selected residues of the current row, and showing residues received from a sibling
+    // program on the row of that molecule.
+    std::optional<CResidueSelection> SelectionForBroadcast() const override;
+    bool ShowReceivedSelection(const CResidueSelection& selection) override;
+
+    void MirrorSelectionCompleted(const std::vector<ALN_BSEL_ENTRY>& entries, bool scroll) override;
+    void MirrorSelectionCleared() override;
+    void MirrorRowRange(const std::string& row, int start, int end) override;
+    void MirrorRowMoved(const std::string& row, int index) override;
+    void MirrorCurrentRow(const std::string& row) override;
+
+    // The pane's context menu built from the frame's actions (commands without one are left
+    // out).
+    QMenu* CreateContextMenu(QWidget* parent) const;
+
   signals:
+    // A mouse selection was completed: the blocks chosen in the block list no longer stand for
+    // the selection (sent before the selection is trimmed and repeated in the other pane).
+    void chosenBlocksDropped();
     // A mouse selection was completed and trimmed at gaps.
     void selectionCompleted();
 
   protected:
+    // The commands of the context menu in order; 0 stands for a separator.
+    virtual const std::vector<int>& ContextMenuIds() const = 0;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Makes the row of one molecule; panes make their own kind.
     virtual std::unique_ptr<CSegmentWnd> CreateMoleculeRow(const std::string& name,
                                                            const std::string& sequence);
     const CSegmentColours& Colours() const { return m_colours; }
 
   private:
+    std::string RowName(int index) const;
     void TrimSelectionAtGaps();
+    void ConnectMirroring();
+
+    ISelectionMirror* m_mirror = nullptr;
+    bool m_scrollsMirror;
+    bool m_mirroring = false;  // set while repeating the other pane's event
 
     CAlignmentLayout m_layout;
     CSegmentColours m_colours;

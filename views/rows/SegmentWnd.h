@@ -37,7 +37,10 @@ class CSegmentWnd : public CTextWnd {
     void UpdateColourSegment(const CSimColorSegment& segment);
     void ClearColourSegments();
     // Block colours changed: the runs are worked out again when next needed.
-    void RefreshColours() { m_runsStale = true; }
+    void RefreshColours() {
+        m_runsStale = true;
+        ++m_colourVersion;
+    }
 
     // The stored background colour of a column: its residue's ranges, or for a gap the ranges
     // holding the residues on both sides; kNoColour beyond the row.
@@ -45,6 +48,10 @@ class CSegmentWnd : public CTextWnd {
     std::optional<int> PositionNumber(int column) const override;
 
   protected:
+    const CSegmentColours& Colours() const { return m_colours; }
+    // Counts the changes of the coloured ranges and of their colours, for rows that keep what
+    // they work out from them.
+    int ColourVersion() const { return m_colourVersion; }
     QColor TextColourAt(int column, const CRowPaintContext& context) const override;
     QColor BackgroundAt(int column, const CRowPaintContext& context) const override;
 
@@ -58,5 +65,6 @@ class CSegmentWnd : public CTextWnd {
     std::vector<CSimColorSegment> m_colourSegments;
     mutable CColourRuns m_runs;
     mutable bool m_runsStale = false;
+    int m_colourVersion = 0;
     const CSegmentColours& m_colours;
 };

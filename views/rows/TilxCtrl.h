@@ -102,6 +102,7 @@ class CTilxCtrl : public QAbstractScrollArea, public IPrintableRows {
     void AutoScrollTick();
 
     // Printing and export.
+    bool FitsToWidth() const override { return m_flags.fitToWidth; }
     int ColumnCount() const override { return m_columnCount; }
     int PrintRowCount() const override;
     int PrintRowHeight(int row, const CRowPrintOptions& options) const override;

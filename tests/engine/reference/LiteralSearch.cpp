@@ -14,7 +14,9 @@ class CLiteralSearch {
         m_l = 0;
         for (const auto& s : sequences)
             m_l = std::max(m_l, static_cast<int>(s.size()));
-        m_masks.assign(m_n, std::vector<std::uint64_t>(12 * static_cast<std::size_t>(m_l), 0));
+        m_words = (std::max(m_n, 1) + 63) / 64;
+        m_masks.assign(m_n,
+                       std::vector<std::uint64_t>(12 * static_cast<std::size_t>(m_l) * m_words));
     }
 
     CResult Run() {
@@ -32,6 +34,17 @@ class CLiteralSearch {
   private:
     int Len(int molecule) const { return static_cast<int>(m_codes[molecule].size()); }
 
+    // Bit k of entry p of mask array a: each entry is m_words 64-bit words.
+    bool Bit(int a, int p, int k) const {
+        return (m_masks[a][p * m_words + k / 64] >> (k % 64)) & 1;
+    }
+    void SetBit(int a, int p, int k) {
+        m_masks[a][p * m_words + k / 64] |= std::uint64_t{1} << (k % 64);
+    }
+    void ClearBit(int a, int p, int k) {
+        m_masks[a][p * m_words + k / 64] &= ~(std::uint64_t{1} << (k % 64));
+    }
+
     void ComparePair(int i, int j) {
         const int li = Len(i);
         const int lj = Len(j);
@@ -44,8 +57,8 @@ class CLiteralSearch {
                 s += m_table(m_codes[i][si + k], m_codes[j][sj + k]);
                 if (s >= m_cutoff) {
                     m_result.hits.push_back({i, j, d});
-                    m_masks[i][m_l + d] |= std::uint64_t{1} << j;
-                    m_masks[j][m_l - d] |= std::uint64_t{1} << i;
+                    SetBit(i, m_l + d, j);
+                    SetBit(j, m_l - d, i);
                     break;
                 }
                 if (s < 0)
@@ -56,13 +69,13 @@ class CLiteralSearch {
 
     // Whether molecule k fits every member of d with entry p of the first member.
     bool Fits(const CSimDiag& d, int k, int p) const {
-        if (!((m_masks[d.members[0]][p] >> k) & 1))
+        if (!Bit(d.members[0], p, k))
             return false;
         for (int t = 1; t < d.MemberCount(); ++t) {
             const int q = p - d.offsets[t];
             if (q < 0 || q >= 2 * m_l)
                 return false;
-            if (!((m_masks[d.members[t]][q] >> k) & 1))
+            if (!Bit(d.members[t], q, k))
                 return false;
         }
         return true;
@@ -110,8 +123,8 @@ class CLiteralSearch {
         for (int x = 0; x < m; ++x) {
             for (int y = x + 1; y < m; ++y) {
                 for (int c = 0; c < 3 * m_l; ++c) {
-                    m_masks[x][c] &= ~(std::uint64_t{1} << y);
-                    m_masks[y][c] &= ~(std::uint64_t{1} << x);
+                    ClearBit(x, c, y);
+                    ClearBit(y, c, x);
                 }
                 const int lo = std::max(a[x], a[y]);
                 const int hi = std::min(b[x], b[y]);
@@ -136,8 +149,8 @@ class CLiteralSearch {
                     }
                     if (best >= m_cutoff) {
                         for (int c = lo + bestBegin; c < lo + bestEnd; ++c) {
-                            m_masks[x][c] |= std::uint64_t{1} << y;
-                            m_masks[y][c] |= std::uint64_t{1} << x;
+                            SetBit(x, c, y);
+                            SetBit(y, c, x);
                         }
                         k = bestEnd + 1;
                     } else {
@@ -151,20 +164,21 @@ class CLiteralSearch {
             }
         }
         // Column sweep.
-        std::vector<std::uint64_t> prev(m, 0);
+        const std::vector<bool> none(m, false);
+        std::vector<std::vector<bool>> prev(m, none);
         std::vector<int> runStart(m, 0);
         for (int x = 0; x < 3 * m_l; ++x) {
             std::vector<bool> visited(m, false);
             for (int root = 0; root <= m - 2; ++root) {
-                std::uint64_t cur = 0;
+                std::vector<bool> cur = none;
                 if (!visited[root])
                     Visit(root, root, x, visited, cur);
                 if (cur == prev[root])
                     continue;
-                if (prev[root] != 0) {
+                if (prev[root] != none) {
                     CBlock block;
                     for (int t = 0; t < m; ++t) {
-                        if ((prev[root] >> t) & 1) {
+                        if (prev[root][t]) {
                             block.molecules.push_back(d.members[t]);
                             block.starts.push_back(runStart[root] - a[t]);
                         }
@@ -174,18 +188,18 @@ class CLiteralSearch {
                         MakeBlock(block);
                     }
                 }
-                if (cur != 0)
+                if (cur != none)
                     runStart[root] = x;
                 prev[root] = cur;
             }
         }
     }
 
-    void Visit(int node, int root, int x, std::vector<bool>& visited, std::uint64_t& set) {
+    void Visit(int node, int root, int x, std::vector<bool>& visited, std::vector<bool>& set) {
         visited[node] = true;
-        set |= std::uint64_t{1} << node;
+        set[node] = true;
         for (int t = root + 1; t < static_cast<int>(visited.size()); ++t) {
-            if (((m_masks[node][x] >> t) & 1) && !visited[t])
+            if (Bit(node, x, t) && !visited[t])
                 Visit(t, root, x, visited, set);
         }
     }
@@ -216,6 +230,7 @@ class CLiteralSearch {
     const std::vector<std::vector<std::uint8_t>>& m_codes;
     int m_n = 0;
     int m_l = 0;
+    int m_words = 1;
     std::vector<std::vector<std::uint64_t>> m_masks;
     CResult m_result;
 };

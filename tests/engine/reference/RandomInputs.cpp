@@ -1,5 +1,6 @@
 #include "engine/reference/RandomInputs.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace literal {
@@ -37,6 +38,29 @@ std::string Mutate(std::mt19937& random, const std::string& text, const std::str
             c = alphabet[Uniform(random, 0, alphabet.size() - 1)];
     }
     return result;
+}
+
+// A copy of `base` with up to `percent` substitutions and trimmed ends (so that copies sit on
+// different diagonals); with `shiftStretches`, now and then a stretch is inserted.
+std::string FamilyMember(std::mt19937& random, const std::string& base, const std::string& alphabet,
+                         int percent, bool shiftStretches) {
+    std::string text = Mutate(random, base, alphabet, percent);
+    const int front = Uniform(random, 0, static_cast<int>(text.size()) / 4);
+    const int back = Uniform(random, 0, static_cast<int>(text.size()) / 4);
+    text = text.substr(front, text.size() - front - back);
+    if (shiftStretches && Uniform(random, 0, 3) == 0 && text.size() > 4) {
+        text.insert(Uniform(random, 0, text.size()),
+                    RandomText(random, alphabet, Uniform(random, 1, 4)));
+    }
+    return text;
+}
+
+// A few random residues, then one to three mutated copies of `unit`.
+std::string RepeatsOf(std::mt19937& random, const std::string& unit, const std::string& alphabet) {
+    std::string text = RandomText(random, alphabet, Uniform(random, 0, 4));
+    for (int r = Uniform(random, 1, 3); r > 0; --r)
+        text += Mutate(random, unit, alphabet, 15);
+    return text;
 }
 
 }  // namespace
@@ -112,17 +136,9 @@ CSearchInput RandomFamily(std::mt19937& random, int maxMolecules, int maxLength,
     const std::string base = RandomText(random, input.alphabet, Uniform(random, 5, maxLength));
     const int count = Uniform(random, std::min(3, maxMolecules), maxMolecules);
     const int percent = Uniform(random, 0, maxPercent);
-    for (int i = 0; i < count; ++i) {
-        std::string text = Mutate(random, base, input.alphabet, percent);
-        const int front = Uniform(random, 0, static_cast<int>(text.size()) / 4);
-        const int back = Uniform(random, 0, static_cast<int>(text.size()) / 4);
-        text = text.substr(front, text.size() - front - back);
-        if (shiftStretches && Uniform(random, 0, 3) == 0 && text.size() > 4) {
-            text.insert(Uniform(random, 0, text.size()),
-                        RandomText(random, input.alphabet, Uniform(random, 1, 4)));
-        }
-        input.sequences.push_back(text);
-    }
+    for (int i = 0; i < count; ++i)
+        input.sequences.push_back(
+            FamilyMember(random, base, input.alphabet, percent, shiftStretches));
     return input;
 }
 
@@ -132,12 +148,41 @@ CSearchInput RandomRepeats(std::mt19937& random, int maxMolecules) {
     input.minSequences = Uniform(random, 2, 3);
     const std::string unit = RandomText(random, input.alphabet, Uniform(random, 4, 7));
     const int count = Uniform(random, 2, maxMolecules);
-    for (int i = 0; i < count; ++i) {
-        std::string text = RandomText(random, input.alphabet, Uniform(random, 0, 4));
-        for (int r = Uniform(random, 1, 3); r > 0; --r)
-            text += Mutate(random, unit, input.alphabet, 15);
-        input.sequences.push_back(text);
+    for (int i = 0; i < count; ++i)
+        input.sequences.push_back(RepeatsOf(random, unit, input.alphabet));
+    return input;
+}
+
+CSearchInput RandomCrowd(std::mt19937& random, int minMolecules, int maxMolecules, CCrowd kind) {
+    // Mismatches drift downward and the cutoff needs several matches, so that the groups rarely
+    // join each other: the literal expansion visits every subset of molecules that agree.
+    CSearchInput input = WithMatches(random, Uniform(random, 12, 20), -6, 1, 4, 9);
+    input.cutoff = Uniform(random, 25, 40);
+    input.minSequences = Uniform(random, 2, 4);
+    const int count = Uniform(random, minMolecules, maxMolecules);
+    while (static_cast<int>(input.sequences.size()) < count) {
+        const int left = count - static_cast<int>(input.sequences.size());
+        const int members = std::min(left, kind == CCrowd::kUnrelated ? 1 : Uniform(random, 2, 6));
+        const std::string base = RandomText(random, input.alphabet, Uniform(random, 0, 40));
+        const std::string unit = RandomText(random, input.alphabet, Uniform(random, 4, 7));
+        for (int i = 0; i < members; ++i) {
+            switch (kind) {
+                case CCrowd::kUnrelated:
+                    input.sequences.push_back(base);
+                    break;
+                case CCrowd::kNearIdentical:
+                    input.sequences.push_back(FamilyMember(random, base, input.alphabet, 5, false));
+                    break;
+                case CCrowd::kShiftedStretches:
+                    input.sequences.push_back(FamilyMember(random, base, input.alphabet, 20, true));
+                    break;
+                case CCrowd::kRepeats:
+                    input.sequences.push_back(RepeatsOf(random, unit, input.alphabet));
+                    break;
+            }
+        }
     }
+    std::shuffle(input.sequences.begin(), input.sequences.end(), random);
     return input;
 }
 

@@ -34,6 +34,17 @@ CSearchInput RandomFamily(std::mt19937& random, int maxMolecules, int maxLength,
 // Sequences made of repeats of one short unit, so pairs hit on several diagonals.
 CSearchInput RandomRepeats(std::mt19937& random, int maxMolecules);
 
+// What the groups of a crowd are made of.
+enum class CCrowd {
+    kUnrelated,         // lone random sequences
+    kNearIdentical,     // groups of copies with a few substitutions and trimmed ends
+    kShiftedStretches,  // groups of more distant copies, some with an inserted stretch
+    kRepeats,           // groups made of repeats of one short unit
+};
+// Between minMolecules and maxMolecules molecules in groups of two to six of the given kind,
+// shuffled, so that a group's members have far-apart indices (in different words of a mask).
+CSearchInput RandomCrowd(std::mt19937& random, int minMolecules, int maxMolecules, CCrowd kind);
+
 // Random residues over `alphabet`.
 std::string RandomText(std::mt19937& random, const std::string& alphabet, int length);
 // A random table over `size` codes with scores in [low, high], matches biased upward.
