@@ -375,6 +375,7 @@ TEST(ScoreMatrixText, FailuresKeepThePreviousMatrix) {
     };
     for (const std::string& text : bad) {
         CScoreMatrix matrix = before;
+        matrix.Statistics().Clear();
         matrix.Statistics().Set(4, 0.5, 0.5, false);
         EXPECT_FALSE(matrix.ReadTextFile(dir.File("bad.txt", text.empty() ? "\n" : text))) << text;
         EXPECT_FALSE(matrix.LastError().empty());
