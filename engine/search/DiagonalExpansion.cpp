@@ -51,7 +51,7 @@ CDiagonalExpander::CDiagonalExpander(
     const CHitMasks& masks, const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets,
     int minSequences, std::atomic<std::size_t>& heldBytes)
     : m_masks(masks),
-      m_pairOffsets(pairOffsets),
+      m_partners(std::make_shared<const CPartners>(PartnersOf(pairOffsets))),
       m_minSequences(minSequences),
       m_heldBytes(heldBytes) {}
 
@@ -98,22 +98,47 @@ bool CDiagonalExpander::Expand(const CSimHit& hit, const std::function<bool()>& 
     return true;
 }
 
+CDiagonalExpander::CPartners CDiagonalExpander::PartnersOf(
+    const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets) {
+    const int count = static_cast<int>(pairOffsets.size());
+    CPartners partners(count);
+    // Offsets are stored ascending for the lower molecule of each pair; seen from the higher
+    // one they are negated, so they are read backwards to come out ascending too.
+    for (int a = 0; a < count; ++a) {
+        std::vector<std::uint64_t>& list = partners[a];
+        for (int b = 0; b < a; ++b) {
+            const std::vector<std::int32_t>& offsets = pairOffsets[b][a];
+            for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
+                list.push_back(PartnerKey(b, -*offset));
+        }
+        for (int b = a + 1; b < count; ++b) {
+            for (std::int32_t offset : pairOffsets[a][b])
+                list.push_back(PartnerKey(b, offset));
+        }
+    }
+    return partners;
+}
+
 void CDiagonalExpander::CollectPlacements(const CSimHit& hit) {
     m_placements.clear();
     std::vector<CPlacement> excluded;
-    const int count = static_cast<int>(m_pairOffsets.size());
-    for (int k = 0; k < count; ++k) {
-        if (k == hit.first || k == hit.second)
+    // A placement (k, o) relative to the first member joins the hit when the second member has
+    // a hit with k at o - d: both lists are ordered, so one pass over each finds them all.
+    const std::vector<std::uint64_t>& ofFirst = (*m_partners)[hit.first];
+    const std::vector<std::uint64_t>& ofSecond = (*m_partners)[hit.second];
+    auto next = ofSecond.begin();
+    for (std::uint64_t key : ofFirst) {
+        const int molecule = static_cast<int>(key >> 32);
+        if (molecule == hit.second)
             continue;
-        // Offsets of k relative to the first member of the hit.
-        const bool above = k > hit.first;
-        const auto& offsets = above ? m_pairOffsets[hit.first][k] : m_pairOffsets[k][hit.first];
-        for (std::int32_t stored : offsets) {
-            const std::int32_t offset = above ? stored : -stored;
-            if (!m_masks.Has(hit.second, k, static_cast<long>(offset) - hit.offset))
-                continue;
-            (k > hit.second ? m_placements : excluded).push_back({k, offset});
-        }
+        const std::int32_t offset = static_cast<std::int32_t>(std::uint32_t(key) ^ 0x80000000u);
+        const std::uint64_t wanted = PartnerKey(molecule, offset - hit.offset);
+        while (next != ofSecond.end() && *next < wanted)
+            ++next;
+        if (next == ofSecond.end())
+            break;
+        if (*next == wanted)
+            (molecule > hit.second ? m_placements : excluded).push_back({molecule, offset});
     }
     m_candidateCount = static_cast<int>(m_placements.size());
     m_placements.insert(m_placements.end(), excluded.begin(), excluded.end());

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,17 @@ class CDiagonalExpander {
                 std::vector<CSimDiag>& kept);
     static std::size_t BytesOf(const CSimDiag& diagonal);
 
+    // Per molecule a, every (b, offset of b relative to a) of a hit of a and b as one number
+    // (PartnerKey) each, in increasing order, so by b and offset: the placements that can join
+    // a diagonal holding a are found by merging two lists.
+    using CPartners = std::vector<std::vector<std::uint64_t>>;
+    static CPartners PartnersOf(
+        const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets);
+    // A molecule and an offset as one number that orders them by molecule, then offset.
+    static std::uint64_t PartnerKey(int molecule, std::int32_t offset) {
+        return std::uint64_t(molecule) << 32 | (std::uint32_t(offset) ^ 0x80000000u);
+    }
+
   private:
     struct CPlacement {
         int molecule;
@@ -56,7 +68,8 @@ class CDiagonalExpander {
     void Report(const std::vector<int>& clique);
 
     const CHitMasks& m_masks;
-    const std::vector<std::vector<std::vector<std::int32_t>>>& m_pairOffsets;
+    // Shared by the copies of an expander, one per worker.
+    std::shared_ptr<const CPartners> m_partners;
     int m_minSequences;
 
     // State of the hit being expanded.
