@@ -9,6 +9,10 @@ A matrix whose expected pair score is not negative has no constants; it is liste
 The file is rewritten as each matrix is done; matrices it already lists are not computed again,
 so an interrupted run resumes (delete the file to compute everything anew).
 
+Time: a 20-letter protein matrix enumerates 7.3 billion column compositions (m = 2..16); on
+the shared two-core build machine, niced, that took 7 to 8 minutes per matrix with two at a
+time (84 s of CPU for blosum62mt alone), so the whole list takes over an hour.
+
 Usage: scripts/make_builtin_statistics.py CLI [REPO_ROOT] [JOBS]
   CLI: the built tiler-blocks-cli, e.g. build/cli/tiler-blocks-cli
   JOBS: matrices computed at the same time (default 1); the result does not depend on it
