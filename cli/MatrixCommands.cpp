@@ -1,11 +1,14 @@
-// tiler-blocks-cli matrix list|show|info: the built-in and file score matrices.
+// tiler-blocks-cli matrix list|show|info|stats: the built-in and file score matrices.
 
+#include <chrono>
 #include <filesystem>
+#include <iomanip>
 #include <memory>
 #include <ostream>
 
 #include "BuiltinMatrices.h"
 #include "Cli.h"
+#include "ColumnStatistics.h"
 #include "ScoreMatrix.h"
 
 namespace {
@@ -49,6 +52,59 @@ void WriteInfo(const CScoreMatrix& matrix, std::ostream& out) {
         << "statistics: "
         << (statistics.IsEmpty() ? std::string("none") : std::to_string(statistics.Count()))
         << "\n";
+    if (!statistics.IsEmpty()) {
+        out << "significance: P is approximate for blocks of more than "
+            << CStatTable::kLargestSequences << " sequences, which use the constants of "
+            << CStatTable::kLargestSequences
+            << ", and for sequences of strongly biased composition\n";
+    }
+}
+
+// Percent done on stderr, at most a few times a second, when it is a terminal.
+ColumnProgress TerminalProgress(CCliContext& context) {
+    if (!context.errIsTerminal)
+        return {};
+    auto lastShown = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [&context, lastShown](double done) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - *lastShown >= std::chrono::milliseconds(200) || done >= 1.0) {
+            *lastShown = now;
+            context.err << "\rcomputing statistics: " << std::fixed << std::setprecision(1)
+                        << 100 * done << "%\x1b[K" << std::flush;
+        }
+        return true;
+    };
+}
+
+// Computes the statistics of a matrix file and saves them into it; for a built-in name
+// prints the statistics section instead.
+void AddStatistics(const std::string& nameOrPath, bool replace, CCliContext& context) {
+    CScoreMatrix matrix = LoadMatrix(nameOrPath);
+    const bool builtin = FindBuiltinMatrix(nameOrPath) != nullptr;
+    if (!builtin && !matrix.Statistics().IsEmpty() && !replace) {
+        throw CCliError(kCliBadInput, "tiler-blocks-cli: matrix file \"" + nameOrPath +
+                                          "\" already has statistics (--replace computes "
+                                          "them anew)");
+    }
+    const CColumnStatisticsResult result = AddColumnStatistics(matrix, TerminalProgress(context));
+    if (context.errIsTerminal)
+        context.err << "\r\x1b[K" << std::flush;
+    if (result.constants.empty()) {
+        throw CCliError(kCliBadInput,
+                        "tiler-blocks-cli: matrix \"" + nameOrPath + "\": " + result.error);
+    }
+    if (builtin) {
+        std::string section;
+        matrix.Statistics().AppendText(section);
+        context.out << section;
+        return;
+    }
+    if (!matrix.WriteTextFile(nameOrPath)) {
+        throw CCliError(kCliBadInput,
+                        "tiler-blocks-cli: matrix file \"" + nameOrPath + "\": " + matrix.LastError());
+    }
+    context.out << "statistics for 2 to " << CStatTable::kLargestSequences
+                << " sequences added to " << nameOrPath << "\n";
 }
 
 }  // namespace
@@ -72,4 +128,13 @@ void AddMatrixCommands(CLI::App& app, CCliContext& context) {
     CLI::App* info = group->add_subcommand("info", "Name, type, size, cutoff and statistics");
     info->add_option("matrix", *nameOrPath, "Built-in name or matrix file")->required();
     info->callback([&context, nameOrPath] { WriteInfo(LoadMatrix(*nameOrPath), context.out); });
+
+    CLI::App* stats = group->add_subcommand(
+        "stats", "Compute lambda and K for 2 to 16 sequences and save them into a matrix file "
+                 "(for a built-in name, print them)");
+    stats->add_option("matrix", *nameOrPath, "Matrix file or built-in name")->required();
+    auto replace = std::make_shared<bool>(false);
+    stats->add_flag("--replace", *replace, "Replace statistics the file already has");
+    stats->callback(
+        [&context, nameOrPath, replace] { AddStatistics(*nameOrPath, *replace, context); });
 }

@@ -7,13 +7,6 @@
 #include "ScoreMatrix.h"
 #include "SimBlockSet.h"
 
-namespace {
-
-// Constants beyond this many sequences are those of this many.
-constexpr int kLargestTabulatedSequences = 16;
-
-}  // namespace
-
 double ElementarySymmetricSum(std::span<const double> lengths, int n) {
     if (n < 0 || n > static_cast<int>(lengths.size()))
         return 0.0;
@@ -42,7 +35,7 @@ CBlockSignificance SignificanceOf(int n, int score, double space, const CScoreMa
     CBlockSignificance result;
     double lambda = 0.0;
     double k = 0.0;
-    if (n < 2 || !matrix.Statistics().Lookup(std::min(n, kLargestTabulatedSequences), lambda, k))
+    if (n < 2 || !matrix.Statistics().Lookup(std::min(n, CStatTable::kLargestSequences), lambda, k))
         return result;
     const double expected = k * space * std::exp(-lambda * score);
     // 1 - exp(-x), without losing small probabilities to rounding.

@@ -84,6 +84,8 @@ bool CScoreMatrix::LoadBuiltin(const std::string& name, std::int32_t type) {
             SetScoreAt(column, row, score);
         }
     }
+    for (const CBuiltinStatConst& constants : table->statistics)
+        m_statistics.Set(constants.sequences, constants.lambda, constants.k, false);
     m_name = name;
     return true;
 }

@@ -97,8 +97,8 @@ void CStatTable::AppendText(std::string& out) const {
     AppendCommentLines(out, m_reference);
     out += "#\tm\tlambda\tK\n";
     for (const auto& entry : m_constants) {
-        out += "\t" + std::to_string(entry->sequences) + "\t" + FixedNumber(entry->lambda, 4) +
-               "\t" + FixedNumber(entry->k, 4);
+        out += "\t" + std::to_string(entry->sequences) + "\t" + SignificantNumber(entry->lambda, kDigits) +
+               "\t" + SignificantNumber(entry->k, kDigits);
         if (entry->marked)
             out += "\t*";
         out += "\n";

@@ -40,6 +40,11 @@ class CStatTable : public CSerializable {
         "Statistical constants computed according to Karlin & Altschul (1990).  "
         "Proc.Natl.Acad.Sci.USA  87, 2264-2268.";
 
+    // Blocks of more sequences use the constants of this many.
+    static constexpr int kLargestSequences = 16;
+    // Significant digits of lambda and K in matrix files.
+    static constexpr int kDigits = 6;
+
     CStatTable() = default;
     CStatTable(const CStatTable& other);
     CStatTable& operator=(const CStatTable& other);

@@ -69,10 +69,10 @@ bool ParseNumber(std::string_view token, double& value) {
            std::isfinite(value);
 }
 
-std::string FixedNumber(double value, int decimals) {
-    char text[400];  // room for the largest double in fixed notation
+std::string SignificantNumber(double value, int digits) {
+    char text[64];  // room for any double in general notation
     const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
     return std::string(text, result.ptr);
 }
 

@@ -26,8 +26,9 @@ NumberParse ParseInteger(std::string_view token, std::int32_t& value);
 // The whole of `token` as a finite decimal number ("0.25", "-1", "2e-3"); false for
 // anything else.
 bool ParseNumber(std::string_view token, double& value);
-// `value` with exactly `decimals` digits after the point.
-std::string FixedNumber(double value, int decimals);
+// `value` with `digits` significant digits, as printf's "%.*g" writes it: small constants keep
+// their precision instead of rounding to zero.
+std::string SignificantNumber(double value, int digits);
 
 // Appends "#  " + text + "\n", line breaks inside the text turned into blanks so that a
 // comment can never turn into data lines.

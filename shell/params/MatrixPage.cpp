@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "BlockParamsPage.h"
+#include "ColumnStatistics.h"
 #include "MatrixEditor.h"
 #include "SimBlockParameters.h"
 #include "TcxMsgBox.h"
@@ -43,13 +45,19 @@ CMatrixPage::CMatrixPage(const CScoreMatrix& matrix, CBlockParamsPage& paramsPag
     auto* select = new QPushButton(QStringLiteral("&Select matrix..."), this);
     auto* save = new QPushButton(QStringLiteral("&Save matrix..."), this);
     auto* clear = new QPushButton(QStringLiteral("Clear matrix"), this);
+    auto* statistics = new QPushButton(QStringLiteral("S&tatistics..."), this);
+    statistics->setToolTip(
+        QStringLiteral("Compute the significance constants lambda and K of this matrix for "
+                       "blocks of 2 to 16 sequences"));
     select->setObjectName(QStringLiteral("selectMatrix"));
+    statistics->setObjectName(QStringLiteral("matrixStatistics"));
     save->setObjectName(QStringLiteral("saveMatrix"));
     clear->setObjectName(QStringLiteral("clearMatrix"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(select);
     buttons->addWidget(save);
     buttons->addWidget(clear);
+    buttons->addWidget(statistics);
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -57,6 +65,7 @@ CMatrixPage::CMatrixPage(const CScoreMatrix& matrix, CBlockParamsPage& paramsPag
     connect(select, &QPushButton::clicked, this, &CMatrixPage::SelectMatrix);
     connect(save, &QPushButton::clicked, this, &CMatrixPage::SaveMatrix);
     connect(clear, &QPushButton::clicked, this, &CMatrixPage::ClearMatrix);
+    connect(statistics, &QPushButton::clicked, this, &CMatrixPage::ComputeStatistics);
 }
 
 void CMatrixPage::Activate() {
@@ -179,4 +188,40 @@ void CMatrixPage::ClearMatrix() {
     OfferToSave();
     m_working.Clear();
     Reload();
+}
+
+bool CMatrixPage::ComputeStatistics() {
+    if (m_loaded) {
+        m_editor->StoreMatrix(m_working);
+    }
+    if (!Validate()) {
+        return false;
+    }
+    constexpr int kSteps = 1000;
+    QProgressDialog progress(QStringLiteral("Computing the statistics of matrix '%1'...")
+                                 .arg(QString::fromStdString(m_working.Name())),
+                             QStringLiteral("Cancel"), 0, kSteps, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    CScoreMatrix computed = m_working;
+    const CColumnStatisticsResult result = AddColumnStatistics(computed, [&](double done) {
+        progress.setValue(static_cast<int>(done * kSteps));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (result.cancelled) {
+        return false;
+    }
+    if (result.constants.empty()) {
+        CTcxMsgBox::Show(this,
+                         QStringLiteral("Matrix '%1' has no statistics:\n%2")
+                             .arg(QString::fromStdString(m_working.Name()),
+                                  QString::fromStdString(result.error)),
+                         MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_working = computed;
+    Reload();
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Score matrix": the matrix editor over a working copy of the project's matrix, with buttons
-// to load a matrix text file, save the matrix as one, and clear it.
+// to load a matrix text file, save the matrix as one, clear it and compute its statistics.
 
 #include <QWidget>
 #include <functional>
@@ -36,6 +36,9 @@ class CMatrixPage : public QWidget {
     void SelectMatrix();
     bool SaveMatrix();
     void ClearMatrix();
+    // "S&tatistics...": computes lambda and K for 2..16 sequences into the working matrix,
+    // with a progress dialog that can cancel. False when cancelled or impossible.
+    bool ComputeStatistics();
 
     const CScoreMatrix& Working() const { return m_working; }
     CMatrixEditor* Editor() const { return m_editor; }

@@ -95,11 +95,19 @@ TEST(MatrixCli, ShowGivesEveryBuiltinTableInTheFileLayout) {
         EXPECT_EQ(shown.letters, reference.letters) << name;
         EXPECT_EQ(shown.rows, reference.rows) << name;
 
-        // Apart from its source note, the reference file has the program's exact layout.
+        // Apart from its source note, the reference file has the program's exact layout; the
+        // statistics section follows it where the table has statistics.
         std::string expected = ReadText(ReferenceMatrixPath(name));
         const std::size_t source = expected.find("#  Source:");
         ASSERT_NE(source, std::string::npos);
         expected.erase(source, expected.find('\n', source) + 1 - source);
+        const std::vector<std::string> statistics = ReferenceStatistics(name);
+        if (!statistics.empty()) {
+            expected += "\n#  Statistical constants computed according to Karlin & Altschul "
+                        "(1990). \n#   Proc.Natl.Acad.Sci.USA  87, 2264-2268.\n#\tm\tlambda\tK\n";
+            for (const std::string& line : statistics)
+                expected += "\t" + line + "\n";
+        }
         EXPECT_EQ(run.out, expected) << name;
     }
 }
@@ -117,7 +125,9 @@ TEST(MatrixCli, InfoGivesCutoffsAndWindowScore) {
         EXPECT_EQ(info["size"], nucleotide ? "17" : "23");
         // Both nucleotide tables score a match 10.
         EXPECT_EQ(info["default cutoff"], nucleotide ? "30" : cutoffs.at(name)) << name;
-        EXPECT_EQ(info["statistics"], "none");
+        const std::size_t statistics = ReferenceStatistics(name).size();
+        EXPECT_EQ(info["statistics"], statistics ? std::to_string(statistics) : "none") << name;
+        EXPECT_EQ(info.count("significance"), statistics ? 1u : 0u) << name;
     }
     EXPECT_EQ(InfoOf(Matrix({"info", "blosum62mt"}).out)["expected window score"], "-2");
 }
@@ -131,7 +141,7 @@ TEST(MatrixCli, FilesAreShownAsTheWriterWritesThem) {
     ASSERT_EQ(show.status, kCliDone) << show.err;
     EXPECT_EQ(show.out.substr(0, show.out.find("#  Statistical")),
               "#  Matrix made by Tiler\n#  family\n   A  R\nA  4 -1\nR -1  5\n\n");
-    EXPECT_NE(show.out.find("#\tm\tlambda\tK\n\t3\t0.2500\t0.0500\t*\n\t4\t0.5000\t0.1250\n"),
+    EXPECT_NE(show.out.find("#\tm\tlambda\tK\n\t3\t0.25\t0.05\t*\n\t4\t0.5\t0.125\n"),
               std::string::npos);
 
     // What show prints reads back to the same output.
@@ -164,6 +174,52 @@ TEST(MatrixCli, UnknownNamesAndBadFilesExitWithStatusTwo) {
     }
     EXPECT_NE(Matrix({"info", dir.File("long2.txt", " A R\nA 1 2 3\n")}).err.find("row A"),
               std::string::npos);
+}
+
+TEST(MatrixCli, StatsAddsConstantsToAFileAndSavesItWhole) {
+    TempDir dir;
+    const std::string rows = "   A  R  N\nA  4 -4 -4\nR -4  5 -4\nN -4 -4  6\n";
+    const std::string path = dir.File("small.mat", "# three letters\n" + rows);
+    EXPECT_EQ(InfoOf(Matrix({"info", path}).out).count("significance"), 0u);
+
+    const CRun stats = Matrix({"stats", path});
+    ASSERT_EQ(stats.status, kCliDone) << stats.err;
+    EXPECT_EQ(stats.err, "");  // progress only on a terminal
+    const std::string saved = ReadText(path);
+    EXPECT_EQ(saved.substr(0, saved.find("\n\n") + 1),
+              "#  Matrix made by Tiler\n#  small\n" + rows);
+    std::istringstream section(saved.substr(saved.find("#\tm\tlambda\tK\n") + 14));
+    int expected = 2;
+    double previousLambda = 1e9;
+    for (std::string line; std::getline(section, line); ++expected) {
+        std::istringstream fields(line);
+        int m = 0;
+        double lambda = 0, k = 0;
+        ASSERT_TRUE(fields >> m >> lambda >> k) << line;
+        EXPECT_EQ(m, expected);
+        EXPECT_LT(lambda, previousLambda);
+        EXPECT_GT(k, 0);
+        previousLambda = lambda;
+    }
+    EXPECT_EQ(expected, 17);
+    const auto info = InfoOf(Matrix({"info", path}).out);
+    EXPECT_EQ(info.at("statistics"), "15");
+    EXPECT_NE(info.at("significance").find("more than 16 sequences"), std::string::npos);
+
+    // A second run would throw away what the file has unless asked to.
+    const CRun again = Matrix({"stats", path});
+    EXPECT_EQ(again.status, kCliBadInput);
+    EXPECT_NE(again.err.find("--replace"), std::string::npos);
+    EXPECT_EQ(ReadText(path), saved);
+    EXPECT_EQ(Matrix({"stats", "--replace", path}).status, kCliDone);
+    EXPECT_EQ(ReadText(path), saved);  // deterministic
+
+    // Scores whose expectation is not negative have no constants; the file is left alone.
+    const std::string positive = dir.File("positive.mat", " A R\nA 1 1\nR 1 1\n");
+    const CRun refused = Matrix({"stats", positive});
+    EXPECT_EQ(refused.status, kCliBadInput);
+    EXPECT_NE(refused.err.find("not negative"), std::string::npos);
+    EXPECT_EQ(ReadText(positive), " A R\nA 1 1\nR 1 1\n");
 }
 
 TEST(MatrixCli, DamagedFilesAreRefusedNamingTheLine) {

@@ -153,8 +153,10 @@ TEST(SearchCli, BlockTableDescribesBlocksOfTheSequencesInBlockOrder) {
         EXPECT_GE(row.width, 2);
         EXPECT_EQ(row.spScore, PairScore(row, sequences, blosum)) << "block " << row.index;
         EXPECT_EQ(row.mpScore, Format("%.1f", row.spScore / (row.m * (row.m - 1) / 2.0)));
-        EXPECT_EQ(row.significance, "n/a");
-        EXPECT_EQ(row.p, "1.000e+00");
+        // The default matrix carries statistics: every block is judged against the default
+        // expectation limit.
+        EXPECT_EQ(row.significance, std::stod(row.p) < 0.0001 ? "yes" : "no")
+            << "block " << row.index << " P " << row.p;
         int lowest = row.members[0].second;
         for (const auto& member : row.members)
             lowest = std::min(lowest, member.second);
@@ -197,7 +199,7 @@ TEST(SearchCli, JsonHoldsTheSameBlocksAndTheParametersUsed) {
         EXPECT_EQ(blocks[i]["block"], i + 1);
         EXPECT_EQ(blocks[i]["m"], expected[i].m);
         EXPECT_EQ(blocks[i]["sp_score"], expected[i].spScore);
-        EXPECT_EQ(blocks[i]["significance"], "n/a");
+        EXPECT_EQ(blocks[i]["significance"], expected[i].significance);
         ASSERT_EQ(blocks[i]["members"].size(), expected[i].members.size());
         EXPECT_EQ(blocks[i]["members"][0]["name"], expected[i].members[0].first);
         EXPECT_EQ(blocks[i]["members"][0]["start"], expected[i].members[0].second);
@@ -241,6 +243,38 @@ TEST(SearchCli, MatrixFileStatisticsGiveBlocksSignificanceAndP) {
     }
     EXPECT_GT(significant, 0);
     EXPECT_LT(significant, static_cast<int>(rows.size()));
+}
+
+TEST(SearchCli, TheBuiltinMatrixShownAsAFileSearchesTheSame) {
+    CTempDir dir;
+    const CRun show = RunTool({"matrix", "show", "blosum62mt"});
+    ASSERT_EQ(show.status, 0) << show.err;
+    ASSERT_NE(show.out.find("#\tm\tlambda\tK\n"), std::string::npos);
+    const std::string matrixPath = dir / "blosum62mt.txt";
+    WriteText(matrixPath, show.out);
+    const CRun builtin = RunTool({"search", "--quiet", kGlobins});
+    const CRun file = RunTool({"search", "--quiet", "--matrix", matrixPath, kGlobins});
+    ASSERT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(file.out, builtin.out);
+}
+
+TEST(SearchCli, WideGlobinBlocksAreSignificantAndShortFragmentsAreNot) {
+    const CRun run = RunTool({"search", "--quiet", kGlobins});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int wide = 0, wideSignificant = 0, narrow = 0, narrowSignificant = 0;
+    for (const CRow& row : ParseTable(run.out)) {
+        const bool significant = row.significance == "yes";
+        if (row.width >= 10) {
+            ++wide;
+            wideSignificant += significant;
+        } else if (row.width <= 3) {
+            ++narrow;
+            narrowSignificant += significant;
+        }
+    }
+    ASSERT_GT(wide, 0);
+    EXPECT_GT(2 * wideSignificant, wide) << wideSignificant << " of " << wide;
+    EXPECT_EQ(narrowSignificant, 0) << "of " << narrow;
 }
 
 TEST(SearchCli, SavedProjectAndAlignmentHoldTheSearch) {

@@ -36,6 +36,9 @@ inline ReferenceMatrix ParseReferenceMatrix(const std::string& text) {
     while (std::getline(lines, line)) {
         if (line.empty() || line[0] == '#')
             continue;
+        // Statistics lines follow the rows.
+        if (!header && matrix.rows.size() == matrix.letters.size())
+            break;
         std::istringstream fields(line);
         if (header) {
             std::string letter;
@@ -54,6 +57,18 @@ inline ReferenceMatrix ParseReferenceMatrix(const std::string& text) {
         matrix.rows.push_back(row);
     }
     return matrix;
+}
+
+// The statistics of the built-in tables, tests/data/matrices/statistics.tsv: per name, lines of
+// "m lambda K" as written there (none for a matrix listed as "none" or not at all).
+inline std::vector<std::string> ReferenceStatistics(const std::string& name) {
+    std::ifstream in(std::string(TB_TEST_DATA_DIR) + "/matrices/statistics.tsv");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(name + "\t", 0) == 0 && line.substr(name.size() + 1) != "none")
+            lines.push_back(line.substr(name.size() + 1));
+    }
+    return lines;
 }
 
 inline ReferenceMatrix LoadReferenceMatrix(const std::string& name) {

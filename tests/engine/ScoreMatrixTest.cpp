@@ -82,7 +82,31 @@ TEST(ScoreMatrixBuiltins, EveryTableMatchesItsReference) {
                     << name << " " << reference.letters[row] << reference.letters[column];
             }
         }
-        EXPECT_TRUE(matrix.Statistics().IsEmpty());
+        // The generated tables carry the statistics the generator wrote, digit for digit.
+        const std::vector<std::string> statistics = ReferenceStatistics(name);
+        ASSERT_EQ(matrix.Statistics().Count(), statistics.size()) << name;
+        std::string text;
+        matrix.Statistics().AppendText(text);
+        for (const std::string& line : statistics)
+            EXPECT_NE(text.find("\t" + line + "\n"), std::string::npos) << name << " " << line;
+    }
+}
+
+TEST(ScoreMatrixBuiltins, StatisticsFallWithTheNumberOfSequences) {
+    const CScoreMatrix blosum62("blosum62mt");
+    double lambda = 0, k = 0;
+    ASSERT_TRUE(blosum62.Statistics().Lookup(2, lambda, k));
+    EXPECT_NEAR(lambda, 0.3176, 5e-5);  // the published ungapped constants
+    EXPECT_NEAR(k, 0.134, 5e-4);
+    for (const std::string& name : ReferenceMatrixNames()) {
+        const CScoreMatrix matrix(name, name.find("dna") != std::string::npos ? kNucleotideType
+                                                                               : kProteinType);
+        double previous = 1e9;
+        for (const auto& entry : matrix.Statistics().Entries()) {
+            EXPECT_LT(entry->lambda, previous) << name << " " << entry->sequences;
+            EXPECT_GT(entry->k, 0) << name << " " << entry->sequences;
+            previous = entry->lambda;
+        }
     }
 }
 
@@ -287,8 +311,8 @@ TEST(ScoreMatrixText, WritesTheFileLayout) {
               "#  Statistical constants computed according to Karlin & Altschul (1990). \n"
               "#   Proc.Natl.Acad.Sci.USA  87, 2264-2268.\n"
               "#\tm\tlambda\tK\n"
-              "\t3\t0.2500\t0.0500\t*\n"
-              "\t12\t1.5000\t0.1235\n");
+              "\t3\t0.25\t0.05\t*\n"
+              "\t12\t1.5\t0.123456\n");
 }
 
 TEST(ScoreMatrixText, RoundTripKeepsLettersScoresAndStatistics) {
@@ -351,6 +375,7 @@ TEST(ScoreMatrixText, FailuresKeepThePreviousMatrix) {
     };
     for (const std::string& text : bad) {
         CScoreMatrix matrix = before;
+        matrix.Statistics().Clear();
         matrix.Statistics().Set(4, 0.5, 0.5, false);
         EXPECT_FALSE(matrix.ReadTextFile(dir.File("bad.txt", text.empty() ? "\n" : text))) << text;
         EXPECT_FALSE(matrix.LastError().empty());

@@ -29,10 +29,11 @@ CSimBlock BlockOf(int members, int score) {
     return block;
 }
 
-TEST(SimSignificance, BuiltInMatricesLeaveEveryBlockUnevaluated) {
+TEST(SimSignificance, MatricesWithoutStatisticsLeaveEveryBlockUnevaluated) {
     const CSimBlockSet set = SetWithLengths({100, 200, 300});
-    for (const char* name : {"blosum62mt", "pam120mt", "gon250mt"}) {
-        const CScoreMatrix matrix(name);
+    CScoreMatrix withoutStatistics("blosum62mt");
+    withoutStatistics.Statistics().Clear();
+    for (const CScoreMatrix& matrix : {CScoreMatrix("idmat"), withoutStatistics}) {
         for (int score : {0, 50, 100000}) {
             const CBlockSignificance result = EvaluateBlockSignificance(
                 BlockOf(2, score), &set, matrix, 0.0001, CSimBlock::kOriginal);
@@ -42,9 +43,22 @@ TEST(SimSignificance, BuiltInMatricesLeaveEveryBlockUnevaluated) {
     }
 }
 
+TEST(SimSignificance, TheDefaultMatrixJudgesBlocksOutOfTheBox) {
+    const CSimBlockSet set = SetWithLengths({100, 200, 300});
+    const CScoreMatrix matrix = CScoreMatrix::Default();
+    const CBlockSignificance high =
+        EvaluateBlockSignificance(BlockOf(3, 400), &set, matrix, 0.0001, CSimBlock::kOriginal);
+    EXPECT_EQ(high.state, kSignificant);
+    const CBlockSignificance low =
+        EvaluateBlockSignificance(BlockOf(3, 20), &set, matrix, 0.0001, CSimBlock::kOriginal);
+    EXPECT_EQ(low.state, kNotSignificant);
+    EXPECT_GT(low.p, high.p);
+}
+
 TEST(SimSignificance, ProbabilityFromTheSearchSpaceAndTheLimitDecides) {
     const CSimBlockSet set = SetWithLengths({100, 200, 300});
     CScoreMatrix matrix("blosum62mt");
+    matrix.Statistics().Clear();
     matrix.Statistics().Set(2, 0.3, 0.1, false);
     const CSimBlock block = BlockOf(2, 40);
     // Search space 100*200 + 100*300 + 200*300 = 110000.

@@ -105,6 +105,25 @@ TEST(StatTable, TextLinesReadBackWhatIsWritten) {
     EXPECT_EQ(empty, "");
 }
 
+TEST(StatTable, ConstantsAreWrittenWithSignificantDigits) {
+    // Small constants of large blocks must not be written as 0.0000, which makes every P 0.
+    CStatTable written;
+    written.Set(16, 0.00123456789, 3.2e-7, false);
+    written.Set(2, 0.317606, 0.133956, false);
+    std::string text;
+    written.AppendText(text);
+    EXPECT_NE(text.find("\t16\t0.00123457\t3.2e-07\n\t2\t0.317606\t0.133956\n"), std::string::npos)
+        << text;
+    CStatTable read;
+    std::string error;
+    ASSERT_TRUE(read.ReadTextLines(DataLines(text), error)) << error;
+    EXPECT_EQ(EntriesOf(read), (std::vector<Entry>{{16, 0.00123457, 3.2e-7, false},
+                                                   {2, 0.317606, 0.133956, false}}));
+    // Files written with four fixed decimals read as before.
+    ASSERT_TRUE(read.ReadTextLines(DataLines("\t2\t0.3176\t0.1340\n"), error)) << error;
+    EXPECT_EQ(EntriesOf(read), (std::vector<Entry>{{2, 0.3176, 0.134, false}}));
+}
+
 TEST(StatTable, ArchiveRoundTripAndNullSlots) {
     CStatTable written;
     written.Set(2, 0.125, 0.5, false);

@@ -346,7 +346,9 @@ TEST_F(MatrixEditorTest, ASavedMatrixReadsBackInTheProgramAndTheCommandLineTool)
             headerSeen = true;
             continue;
         }
-        ASSERT_LT(row, 24);
+        if (row == 24) {
+            break;  // the statistics section follows the rows
+        }
         ASSERT_EQ(tokens.size(), 25);
         EXPECT_EQ(tokens[0], QString(QLatin1Char(stored.Alphabet()[row])));
         for (int column = 0; column < 24; ++column) {

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "BlockProject.h"
 #include "CommandIds.h"
@@ -449,3 +452,45 @@ TEST(ParamsSheetCommand, TheDocumentOpensTheSheetAndMarksItselfModifiedOnOk) {
 }
 
 }  // namespace
+
+TEST_F(ParamsSheetTest, StatisticsAreComputedIntoTheMatrixAndCanBeCancelled) {
+    openPath = Write(QStringLiteral("small.txt"), " A  R  N\nA  4 -4 -4\nR -4  5 -4\nN -4 -4  6\n");
+    CParamsPropSht sheet(params);
+    sheet.SetActivePage(CParamsPropSht::kMatrixPage);
+    CMatrixPage& page = sheet.MatrixPage();
+    page.SelectMatrix();
+    ASSERT_TRUE(page.Working().Statistics().IsEmpty());
+    auto* button = page.findChild<QPushButton*>(QStringLiteral("matrixStatistics"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const CStatTable& table = page.Working().Statistics();
+    ASSERT_EQ(table.Count(), 15u);
+    double lambda2 = 0, k2 = 0, lambda16 = 0, k16 = 0;
+    ASSERT_TRUE(table.Lookup(2, lambda2, k2));
+    ASSERT_TRUE(table.Lookup(16, lambda16, k16));
+    EXPECT_GT(lambda2, lambda16);
+    EXPECT_GT(k16, 0);
+    // Kept when the sheet is accepted.
+    sheet.accept();
+    EXPECT_EQ(params.Matrix().Statistics().Count(), 15u);
+
+    // Cancelling the progress dialog of a long computation leaves the matrix as it was.
+    CParamsPropSht second(params);
+    second.SetActivePage(CParamsPropSht::kMatrixPage);
+    openPath = kMatrices + QStringLiteral("/blosum62mt.txt");
+    second.MatrixPage().SelectMatrix();
+    QTimer::singleShot(0, &second, [&second] {
+        if (auto* progress = second.findChild<QProgressDialog*>())
+            progress->cancel();
+    });
+    EXPECT_FALSE(second.MatrixPage().ComputeStatistics());
+    EXPECT_TRUE(second.MatrixPage().Working().Statistics().IsEmpty());
+
+    // A matrix whose expected score is not negative has none, and the page says why.
+    openPath = kMatrices + QStringLiteral("/idmat.txt");
+    second.MatrixPage().SelectMatrix();
+    EXPECT_FALSE(second.MatrixPage().ComputeStatistics());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("not negative"))) << messages[0].toStdString();
+}

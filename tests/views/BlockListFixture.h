@@ -47,6 +47,7 @@ class BlockListTest : public ::testing::Test {
         for (int i = 0; i < 4; ++i)
             Blocks().BlockAt(i)->SetName(names[i]);
         // Constants for two sequences only: p = 0.1 * 428 * exp(-0.5 * score).
+        m_project.Params().Matrix().Statistics().Clear();
         m_project.Params().Matrix().Statistics().Set(2, 0.5, 0.1, true);
         CRecordingPrompt prompt;
         ASSERT_TRUE(m_project.Link(

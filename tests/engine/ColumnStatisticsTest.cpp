@@ -1,0 +1,196 @@
+#include "ColumnStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "ScoreMatrix.h"
+
+namespace {
+
+// A matrix over `letters` with the scores given row by row.
+CScoreMatrix SmallMatrix(const std::string& letters, const std::vector<int>& scores) {
+    CScoreMatrix matrix;
+    matrix.SetAlphabet(letters);
+    const int n = static_cast<int>(letters.size());
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column)
+            matrix.SetScoreAt(row, column, scores[static_cast<std::size_t>(row * n + column)]);
+    }
+    return matrix;
+}
+
+std::map<int, double> AsMap(const CScoreDistribution& distribution) {
+    std::map<int, double> map;
+    for (std::size_t i = 0; i < distribution.probabilities.size(); ++i) {
+        if (distribution.probabilities[i] != 0)
+            map[distribution.lowest + static_cast<int>(i)] = distribution.probabilities[i];
+    }
+    return map;
+}
+
+// The distribution by going through every ordered column of `sequences` residues.
+std::map<int, double> BruteForce(const CColumnBackground& background, int sequences) {
+    const int letters = background.Letters();
+    std::map<int, double> map;
+    std::vector<int> column(static_cast<std::size_t>(sequences), 0);
+    while (true) {
+        int score = 0;
+        double probability = 1.0;
+        for (int i = 0; i < sequences; ++i) {
+            probability *= background.frequencies[column[i]];
+            for (int j = 0; j < i; ++j)
+                score += background.scores[column[i] * letters + column[j]];
+        }
+        map[score] += probability;
+        int position = 0;
+        while (position < sequences && ++column[position] == letters)
+            column[position++] = 0;
+        if (position == sequences)
+            return map;
+    }
+}
+
+CColumnConstants ConstantsFor(const CScoreMatrix& matrix, const CFreqSet& frequencies, int m) {
+    CColumnConstants constants;
+    EXPECT_TRUE(KarlinAltschulConstants(
+        ColumnScoreDistribution(ColumnBackground(matrix, frequencies), m), constants));
+    return constants;
+}
+
+}  // namespace
+
+TEST(ColumnStatistics, CompositionsGiveTheSameDistributionAsEveryOrderedColumn) {
+    // Four letters with uneven frequencies and asymmetric-looking scores (the matrix is
+    // symmetric, as score matrices are); X has no frequency and must not take part.
+    const CScoreMatrix matrix = SmallMatrix("ACGTX", {3, -1, -2, 0, 9,   //
+                                                      -1, 5, -3, 1, 9,   //
+                                                      -2, -3, 2, -1, 9,  //
+                                                      0, 1, -1, 4, 9,    //
+                                                      9, 9, 9, 9, 9});
+    const CColumnBackground background =
+        ColumnBackground(matrix, CFreqSet({0.1, 0.2, 0.3, 0.2}, "ACGT"));
+    ASSERT_EQ(background.Letters(), 4);
+    EXPECT_DOUBLE_EQ(background.frequencies[0], 0.125);  // renormalised from a sum of 0.8
+    for (int m : {1, 2, 3, 6}) {
+        const std::map<int, double> exact = AsMap(ColumnScoreDistribution(background, m));
+        const std::map<int, double> brute = BruteForce(background, m);
+        ASSERT_EQ(exact.size(), brute.size()) << m;
+        for (const auto& [score, probability] : brute)
+            EXPECT_NEAR(exact.at(score), probability, 1e-14) << "m " << m << " score " << score;
+    }
+}
+
+TEST(ColumnStatistics, PlusMinusOneWalkHasClosedFormConstants) {
+    // P(+1) = 1/16, P(-1) = 15/16: lambda = ln 15, K = (q - p)^2 / q, H = lambda (q - p).
+    const CScoreMatrix matrix = SmallMatrix("AR", {1, -1, -1, -1});
+    const CColumnConstants c = ConstantsFor(matrix, CFreqSet({0.25, 0.75}, "AR"), 2);
+    const double p = 1.0 / 16;
+    const double q = 15.0 / 16;
+    EXPECT_NEAR(c.lambda, std::log(15.0), 1e-12);
+    EXPECT_NEAR(c.k, (q - p) * (q - p) / q, 1e-9);
+    EXPECT_NEAR(c.h, std::log(15.0) * (q - p), 1e-12);
+}
+
+TEST(ColumnStatistics, ScoresOnACoarserLatticeScaleLambdaButNotK) {
+    const CScoreMatrix single = SmallMatrix("AR", {1, -1, -1, -1});
+    const CScoreMatrix triple = SmallMatrix("AR", {3, -3, -3, -3});
+    const CFreqSet frequencies({0.25, 0.75}, "AR");
+    for (int m : {2, 3}) {
+        const CColumnConstants a = ConstantsFor(single, frequencies, m);
+        const CColumnConstants b = ConstantsFor(triple, frequencies, m);
+        EXPECT_NEAR(b.lambda * 3, a.lambda, 1e-12);
+        EXPECT_NEAR(b.k, a.k, 1e-12);
+        EXPECT_NEAR(b.h, a.h, 1e-12);
+    }
+}
+
+TEST(ColumnStatistics, Blosum62PairsReproduceThePublishedUngappedConstants) {
+    const CScoreMatrix blosum62("blosum62mt");
+    const CColumnConstants c = ConstantsFor(blosum62, RobinsonFrequencies(), 2);
+    EXPECT_NEAR(c.lambda, 0.3176, 5e-5);
+    EXPECT_NEAR(c.k, 0.134, 5e-4);
+    EXPECT_NEAR(c.h, 0.40, 5e-3);
+    // The doubled table: half the lambda, the same K.
+    const CColumnConstants doubled =
+        ConstantsFor(CScoreMatrix("blosum62mt2"), RobinsonFrequencies(), 2);
+    EXPECT_NEAR(doubled.lambda * 2, c.lambda, 1e-12);
+    EXPECT_NEAR(doubled.k, c.k, 1e-12);
+}
+
+TEST(ColumnStatistics, LambdaFallsWithTheNumberOfSequencesAndKStaysPositive) {
+    const CScoreMatrix blosum62("blosum62mt");
+    const CColumnStatisticsResult result =
+        ComputeColumnStatistics(blosum62, StatisticsFrequencies(blosum62), 6);
+    ASSERT_EQ(result.constants.size(), 5u);
+    for (std::size_t i = 0; i < result.constants.size(); ++i) {
+        const CColumnConstants& c = result.constants[i];
+        EXPECT_EQ(c.sequences, static_cast<int>(i) + 2);
+        EXPECT_GT(c.k, 0);
+        EXPECT_LT(c.k, 1);
+        if (i > 0) {
+            EXPECT_LT(c.lambda, result.constants[i - 1].lambda);
+        }
+    }
+}
+
+TEST(ColumnStatistics, RunsAreDeterministic) {
+    const CScoreMatrix pam120("pam120mt");
+    const CColumnStatisticsResult a = ComputeColumnStatistics(pam120, RobinsonFrequencies(), 4);
+    const CColumnStatisticsResult b = ComputeColumnStatistics(pam120, RobinsonFrequencies(), 4);
+    ASSERT_EQ(a.constants.size(), 3u);
+    for (std::size_t i = 0; i < a.constants.size(); ++i) {
+        EXPECT_EQ(a.constants[i].lambda, b.constants[i].lambda);
+        EXPECT_EQ(a.constants[i].k, b.constants[i].k);
+    }
+}
+
+TEST(ColumnStatistics, ProgressRisesToTheEndAndCanCancel) {
+    const CScoreMatrix blosum62("blosum62mt");
+    std::vector<double> seen;
+    const CColumnStatisticsResult done =
+        ComputeColumnStatistics(blosum62, RobinsonFrequencies(), 5, [&](double share) {
+            seen.push_back(share);
+            return true;
+        });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_NEAR(seen.back(), 1.0, 1e-12);
+    EXPECT_FALSE(done.cancelled);
+
+    int calls = 0;
+    const CColumnStatisticsResult cancelled =
+        ComputeColumnStatistics(blosum62, RobinsonFrequencies(), 5, [&](double share) {
+            ++calls;
+            return share < 0.5;
+        });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(cancelled.constants.empty());
+    EXPECT_LT(calls, static_cast<int>(seen.size()));
+}
+
+TEST(ColumnStatistics, MatricesWithoutNegativeExpectedScoreHaveNoConstants) {
+    const CScoreMatrix identity("idmat");
+    const CColumnStatisticsResult result =
+        ComputeColumnStatistics(identity, RobinsonFrequencies(), 3);
+    EXPECT_TRUE(result.constants.empty());
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_FALSE(result.error.empty());
+
+    const CScoreMatrix allNegative = SmallMatrix("AR", {-1, -2, -2, -1});
+    CColumnConstants unused;
+    EXPECT_FALSE(KarlinAltschulConstants(
+        ColumnScoreDistribution(ColumnBackground(allNegative, CFreqSet({0.5, 0.5}, "AR")), 2),
+        unused));
+}
+
+TEST(ColumnStatistics, ProteinMatricesUseRobinsonFrequenciesUnlessTheyHaveTheirOwn) {
+    CScoreMatrix matrix("blosum62mt");
+    EXPECT_EQ(StatisticsFrequencies(matrix), RobinsonFrequencies());
+    const CFreqSet own({0.5, 0.5}, "AC");
+    matrix.SetFrequencies(own);
+    EXPECT_EQ(StatisticsFrequencies(matrix), own);
+    const CScoreMatrix nucleotide("swgapdnamt", kNucleotideType);
+    EXPECT_EQ(StatisticsFrequencies(nucleotide), nucleotide.Frequencies());
+}
