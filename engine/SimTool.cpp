@@ -79,8 +79,7 @@ std::uint64_t CSimTool::EstimateSearchBytes(const std::vector<std::size_t>& leng
         // the lists of hit offsets per pair (empty until hits are found)
         bytes += lengths.size() * sizeof(std::vector<std::int32_t>);
     }
-    bytes += lengths.size() * (2 * longest + 1) * CHitMasks::WordsFor(lengths.size()) *
-             sizeof(std::uint64_t);  // the hit masks
+    bytes += CHitMasks::BytesFor(lengths);
     // Per worker, a running score per profile column and a mark per diagonal of a pair.
     const std::uint64_t scratch =
         (RoundUpToProfile(longest) + 1) * sizeof(std::int16_t) + 2 * longest;
@@ -115,6 +114,13 @@ int CSimTool::LongestSequenceLength() const {
     for (const CSimMol& molecule : m_molecules)
         longest = std::max(longest, molecule.Length());
     return longest;
+}
+
+std::vector<int> CSimTool::Lengths() const {
+    std::vector<int> lengths;
+    for (const CSimMol& molecule : m_molecules)
+        lengths.push_back(molecule.Length());
+    return lengths;
 }
 
 // A block needs two sequences, whatever smaller minimum the parameters hold.
@@ -153,7 +159,7 @@ int CSimTool::Run() {
         if (!EncodeMolecules())
             return Fail(kUnencodableSequence);
         const CScoreGrid grid = GridOf(*m_matrix);
-        CHitMasks masks(static_cast<int>(m_molecules.size()), LongestSequenceLength());
+        CHitMasks masks(Lengths());
         bool cancelled = false;
         if (!ComparePairs(grid, masks, cancelled))
             return FinishStopped(grid, true);
@@ -247,7 +253,7 @@ std::optional<bool> CSimTool::FitsWithCutoff(const CScoreGrid& grid, int cutoff)
     ClearFindings();
     m_failure = kNoFailure;
     m_cutoff = cutoff;
-    CHitMasks masks(static_cast<int>(m_molecules.size()), LongestSequenceLength());
+    CHitMasks masks(Lengths());
     bool cancelled = false;
     const bool complete =
         ComparePairs(grid, masks, cancelled) && !cancelled && ExpandDiagonals(masks, cancelled);

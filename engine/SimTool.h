@@ -113,6 +113,8 @@ class CSimTool {
     int FailedMolecule() const { return m_failedMolecule; }
     // L, the length of the longest sequence (0 for no molecules).
     int LongestSequenceLength() const;
+    // The molecules' lengths, in molecule order.
+    std::vector<int> Lengths() const;
     const std::vector<CSimMol>& Molecules() const { return m_molecules; }
     // Hits in the order found and diagonals in the order kept.
     const std::vector<CSimHit>& Hits() const { return m_hits; }

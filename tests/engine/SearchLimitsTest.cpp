@@ -211,7 +211,7 @@ TEST(SearchLimits, AScanInStepsFindsTheSameHitsAsTheScalarScan) {
 TEST(SearchLimits, AnExpansionsTableCountsTowardsTheBudgetBeforeItIsBuilt) {
     constexpr int kRuns = 5;
     constexpr int kLength = 10;
-    CHitMasks masks(kRuns, kLength);
+    CHitMasks masks(std::vector<int>(kRuns, kLength));
     std::vector<std::vector<std::vector<std::int32_t>>> pairOffsets(
         kRuns, std::vector<std::vector<std::int32_t>>(kRuns));
     for (int a = 0; a < kRuns; ++a) {
