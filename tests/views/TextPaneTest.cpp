@@ -12,8 +12,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fstream>
+
 #include "CommandIds.h"
+#include "cli/CliRun.h"
 #include "project/ProjectFixtures.h"
+#include "text/Anchors.h"
 #include "text/TextPane.h"
 
 namespace {
@@ -333,3 +337,95 @@ TEST_F(TextPaneTest, PrintedRowsAreAStripOfPixelColumns) {
 }
 
 }  // namespace
+
+// With every folder open the pane shows, row by row, the text the command-line tool writes for
+// the same files: a tab per level, links as their text.
+TEST(TextPaneText, EveryRowOpenIsWhatTheCommandLineDescribes) {
+    const std::vector<std::string> files = {TestDataPath("sequences/genpept_globin.gp"),
+                                            TestDataPath("sequences/swissprot_globins.txt")};
+    CBlockProject project;
+    CRecordingPrompt prompt;
+    for (const std::string& file : files)
+        ASSERT_TRUE(project.AddFile(file, prompt));
+    CCountingDocument document(&project);
+    CBlockTextView pane;
+    pane.SetDocument(&document);
+    pane.OnUpdate(nullptr, kHintAll);
+    const CTextOutline& outline = pane.Outline();
+    ASSERT_EQ(outline.MoleculeCount(), 4);
+    for (int m = outline.MoleculeCount() - 1; m >= 0; --m) {
+        pane.Area()->SetFocusRow(outline.MoleculeRow(m));
+        pane.RunCommand(ID_EXPAND_BRANCH);
+    }
+    std::string shown;
+    for (int r = 0; r < outline.RowCount(); ++r) {
+        const COutlineRow& row = outline.Row(r);
+        shown += std::string(static_cast<std::size_t>(row.level), '\t') +
+                 ParseAnchors(row.paragraph->text).text + "\n";
+    }
+    std::vector<std::string> args = {"describe"};
+    args.insert(args.end(), files.begin(), files.end());
+    const CRun described = RunTool(args);
+    ASSERT_EQ(described.status, 0) << described.err;
+    EXPECT_EQ(shown, described.out);
+    EXPECT_GT(outline.RowCount(), 200);
+}
+
+TEST_F(TextPaneTest, CameraCopiesOrSavesTheSelectedOrEveryMolecule) {
+    m_pane.SelectMolecules({"BETA"});
+    m_pane.CopyMolecules(true);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->text().startsWith("BETA (12)\n\tGeneral Description\n"));
+    EXPECT_FALSE(copied->text().contains("ALPHA"));
+    // Closed folders are written whole.
+    EXPECT_TRUE(copied->text().contains("\t\tMolecular Weight\t"));
+    EXPECT_TRUE(copied->data("text/rtf").startsWith("{\\rtf1"));
+    m_pane.CopyMolecules(false);
+    const QString all = QApplication::clipboard()->mimeData()->text();
+    EXPECT_LT(all.indexOf("ALPHA (12)"), all.indexOf("BETA (12)"));
+    EXPECT_LT(all.indexOf("BETA (12)"), all.indexOf("GAMMA (6)"));
+
+    const std::string path = m_dir.File("picture.rtf");
+    ASSERT_TRUE(m_pane.SaveMolecules(true, QString::fromStdString(path)));
+    std::ifstream in(path, std::ios::binary);
+    const std::string rtf(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf.find("BETA (12)"), std::string::npos);
+    EXPECT_EQ(rtf.find("GAMMA"), std::string::npos);
+    // A folder that does not exist: a message with the system's reason, nothing written.
+    EXPECT_FALSE(m_pane.SaveMolecules(false, QString::fromStdString(m_dir.File("no/such.rtf"))));
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.front().contains("No such file or directory")) << m_messages.front().toStdString();
+}
+
+TEST_F(TextPaneTest, F3FindsTheLastTextAgainForwardAndShiftF3Back) {
+    ASSERT_TRUE(m_pane.FindText("Asp", true));
+    const auto molecule = [&] { return Outline().Row(m_pane.Area()->FocusRow()).molecule; };
+    EXPECT_EQ(molecule(), 0);
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3);
+    EXPECT_EQ(molecule(), 1);
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3);
+    EXPECT_EQ(molecule(), 2);
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(molecule(), 1);
+    EXPECT_TRUE(m_messages.isEmpty());
+    // Text no molecule holds any more: a message, and the focus stays.
+    m_pane.FindText("kkk", true);
+    const int focus = m_pane.Area()->FocusRow();
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3);
+    EXPECT_EQ(m_pane.Area()->FocusRow(), focus);
+    EXPECT_EQ(m_messages, QStringList{"Cannot find \"kkk\"."});
+}
+
+TEST_F(TextPaneTest, ContextMenusFitThePlaceClicked) {
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_EXPAND_BRANCH);
+    EXPECT_EQ(m_pane.ContextMenuCommands(0).front(), ID_SEARCH_BLOCKS);
+    const int group = RowOfText("General Description");
+    const int line = RowOfText("Protein 12 AA");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(m_pane.ContextMenuCommands(line), std::vector<int>{ID_COLLAPSE_AROUND});
+    EXPECT_EQ(m_pane.ContextMenuCommands(group), std::vector<int>{ID_COLLAPSE_AROUND});
+    EXPECT_EQ(m_pane.ContextMenuCommands(-1), std::vector<int>{ID_COLLAPSE_AROUND});
+}

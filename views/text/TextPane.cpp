@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,10 +11,13 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <numeric>
 #include <set>
 
 #include "BlockProject.h"
+#include "CameraDlg.h"
 #include "CommandIds.h"
+#include "SafeSave.h"
 #include "text/Anchors.h"
 #include "text/MoleculeRtf.h"
 
@@ -67,9 +71,14 @@ CBlockTextView::CBlockTextView(QWidget* parent)
         QMessageBox::warning(this, QStringLiteral("Tiler Blocks"), text);
     };
     m_linkOpener = [](const QString& href) { return QDesktopServices::openUrl(QUrl(href)); };
+    m_savePathPrompt = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Camera"), {},
+                                            QStringLiteral("Rich Text (*.rtf)"));
+    };
     connect(m_area, &CTextArea::selectionChanged, this, &CBlockTextView::selectionChanged);
     connect(m_area, &CTextArea::linkActivated, this, &CBlockTextView::OpenLink);
     connect(m_area, &CTextArea::contextMenuRequested, this, &CBlockTextView::ShowContextMenu);
+    connect(m_area, &CTextArea::findAgainRequested, this, &CBlockTextView::FindAgain);
 }
 
 void CBlockTextView::ResetContents() {
@@ -162,6 +171,7 @@ bool CBlockTextView::UpdateCommand(int id, CCommandState& state) {
     switch (id) {
         case ID_EDIT_SELECT_ALL:
         case ID_EDIT_FIND:
+        case ID_EDIT_CAMERA:
             state.enabled = m_outline.MoleculeCount() > 0;
             return true;
         case ID_EDIT_COPY:
@@ -229,6 +239,8 @@ void CBlockTextView::RunCommand(int id) {
             return AddFocusedToBlockSet();
         case ID_EDIT_FIND:
             return AskFind();
+        case ID_EDIT_CAMERA:
+            return TakePicture();
         default:
             CPaneView::RunCommand(id);
     }
@@ -297,12 +309,12 @@ void CBlockTextView::AddFocusedToBlockSet() {
 }
 
 bool CBlockTextView::FindText(const QString& text, bool forward) {
+    m_lastFind = text;  // F3 repeats it, found or not
     const std::optional<int> row = m_outline.Find(text.toStdString(), m_area->FocusRow(), forward);
     if (!row) {
         m_area->SetMatch(-1, 0, 0);
         return false;
     }
-    m_lastFind = text;
     m_area->RowsChanged();
     m_area->SetFocusRow(*row);
     const QString shown =
@@ -319,6 +331,13 @@ void CBlockTextView::AskFind() {
                               QLineEdit::Normal, m_lastFind, &ok);
     if (ok && !text.isEmpty() && !FindText(text, true))
         m_message(QStringLiteral("Cannot find \"%1\".").arg(text));
+}
+
+void CBlockTextView::FindAgain(bool forward) {
+    if (m_lastFind.isEmpty())
+        return AskFind();
+    if (!FindText(m_lastFind, forward))
+        m_message(QStringLiteral("Cannot find \"%1\".").arg(m_lastFind));
 }
 
 QString CBlockTextView::FocusedText() const {
@@ -342,30 +361,95 @@ void CBlockTextView::CopyFocused() const {
     QApplication::clipboard()->setMimeData(data);
 }
 
+std::vector<CTextPar> CBlockTextView::MoleculeFolders(bool selectionOnly) const {
+    std::vector<CTextPar> folders;
+    const CBlockProject* project = Project();
+    if (!project)
+        return folders;
+    std::vector<int> molecules = m_area->SelectedMolecules();
+    if (!selectionOnly) {
+        molecules.resize(static_cast<std::size_t>(project->MoleculeCount()));
+        std::iota(molecules.begin(), molecules.end(), 0);
+    }
+    for (const int m : molecules) {
+        if (m < project->MoleculeCount())
+            folders.push_back(DescribeMolecule(*project->MoleculeAt(m)));
+    }
+    return folders;
+}
+
+namespace {
+
+std::string RtfOf(const std::vector<CTextPar>& folders) {
+    std::vector<const CTextPar*> paragraphs;
+    for (const CTextPar& folder : folders)
+        paragraphs.push_back(&folder);
+    return MoleculeRtf(paragraphs, std::vector<int>(paragraphs.size(), 0));
+}
+
+}  // namespace
+
+void CBlockTextView::CopyMolecules(bool selectionOnly) const {
+    const std::vector<CTextPar> folders = MoleculeFolders(selectionOnly);
+    std::string text;
+    for (const CTextPar& folder : folders)
+        text += PlainText(folder);
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(text));
+    const QByteArray rtf = QByteArray::fromStdString(RtfOf(folders));
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setData(QStringLiteral("application/rtf"), rtf);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+bool CBlockTextView::SaveMolecules(bool selectionOnly, const QString& path) const {
+    QString reason;
+    if (SaveFileContents(path, RtfOf(MoleculeFolders(selectionOnly)), &reason))
+        return true;
+    m_message(QStringLiteral("Cannot write %1:\n%2").arg(path, reason));
+    return false;
+}
+
+// The whole text or the selected molecules, every folder open, as the Camera dialog chooses.
+void CBlockTextView::TakePicture() {
+    CCameraDlg dialog(SelectedCount() > 0, true, true, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.ClipboardChosen())
+        return CopyMolecules(dialog.SelectionChosen());
+    const QString path = m_savePathPrompt();
+    if (!path.isEmpty())
+        SaveMolecules(dialog.SelectionChosen(), path);
+}
+
 // Links go to the desktop, which knows what opens their scheme.
 void CBlockTextView::OpenLink(const QString& href) {
     if (!m_linkOpener(href))
         m_message(QStringLiteral("Nothing on this computer opens the link \"%1\".").arg(href));
 }
 
+// A molecule's folder has the molecule menu, other folders the folder commands, everything
+// else Collapse Around.
+const std::vector<int>& CBlockTextView::ContextMenuCommands(int row) const {
+    static const std::vector<int> kMoleculeMenu = {
+        ID_SEARCH_BLOCKS,   ID_EDIT_DELETE,      ID_ADD_SEQUENCE,  0,
+        ID_TOGGLE_FOLDER,   ID_EXPAND_ONE_LEVEL, ID_EXPAND_BRANCH, ID_COLLAPSE_BRANCH,
+        ID_COLLAPSE_AROUND, ID_SELECT_FOLDER,    0,                ID_FILE_PRINT_PREVIEW,
+        ID_EDIT_CAMERA,     ID_RENAME_MOLECULE};
+    static const std::vector<int> kFolderMenu = {ID_TOGGLE_FOLDER,   ID_EXPAND_ONE_LEVEL,
+                                                 ID_EXPAND_BRANCH,   ID_COLLAPSE_BRANCH,
+                                                 ID_COLLAPSE_AROUND, ID_SELECT_FOLDER};
+    static const std::vector<int> kOtherMenu = {ID_COLLAPSE_AROUND};
+    if (row < 0 || row >= m_outline.RowCount())
+        return kOtherMenu;
+    const COutlineRow& place = m_outline.Row(row);
+    if (place.level == 0)
+        return kMoleculeMenu;
+    return place.paragraph->IsFolder() ? kFolderMenu : kOtherMenu;
+}
+
 void CBlockTextView::ShowContextMenu(const QPoint& globalPos, int row) {
-    const bool onMolecule = row >= 0 && row < m_outline.RowCount();
-    const std::vector<int> ids = onMolecule ? std::vector<int>{ID_SEARCH_BLOCKS,
-                                                               ID_EDIT_DELETE,
-                                                               ID_ADD_SEQUENCE,
-                                                               0,
-                                                               ID_TOGGLE_FOLDER,
-                                                               ID_EXPAND_ONE_LEVEL,
-                                                               ID_EXPAND_BRANCH,
-                                                               ID_COLLAPSE_BRANCH,
-                                                               ID_COLLAPSE_AROUND,
-                                                               ID_SELECT_FOLDER,
-                                                               0,
-                                                               ID_FILE_PRINT_PREVIEW,
-                                                               ID_EDIT_CAMERA,
-                                                               ID_RENAME_MOLECULE}
-                                            : std::vector<int>{ID_COLLAPSE_AROUND};
-    QMenu* menu = CreateCommandMenu(ids, this);
+    QMenu* menu = CreateCommandMenu(ContextMenuCommands(row), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

@@ -23,6 +23,8 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     using MessageShow = std::function<void(const QString& text)>;
     // Hands a link to the desktop; false when nothing could open it.
     using LinkOpener = std::function<bool(const QString& href)>;
+    // Asks where the Camera writes its file; empty when cancelled.
+    using SavePathPrompt = std::function<QString()>;
 
     explicit CBlockTextView(QWidget* parent = nullptr);
 
@@ -41,11 +43,19 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     bool FindText(const QString& text, bool forward);
     // The plain text of the focused paragraph with everything inside it.
     QString FocusedText() const;
+    // The folders of the selected molecules (or of all), every folder open, to the clipboard as
+    // plain text and Rich Text, or to a Rich Text file; false (with a message) when the file
+    // could not be written.
+    void CopyMolecules(bool selectionOnly) const;
+    bool SaveMolecules(bool selectionOnly, const QString& path) const;
+    // The context menu's commands at `row` (-1: below the rows).
+    const std::vector<int>& ContextMenuCommands(int row) const;
 
     void SetDeletePrompt(DeletePrompt prompt) { m_deletePrompt = std::move(prompt); }
     void SetRenamePrompt(RenamePrompt prompt) { m_renamePrompt = std::move(prompt); }
     void SetMessageShow(MessageShow show) { m_message = std::move(show); }
     void SetLinkOpener(LinkOpener opener) { m_linkOpener = std::move(opener); }
+    void SetSavePathPrompt(SavePathPrompt prompt) { m_savePathPrompt = std::move(prompt); }
 
     CTextArea* Area() const { return m_area; }
     const CTextOutline& Outline() const { return m_outline; }
@@ -62,6 +72,10 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     void RenameFocused();
     void AddFocusedToBlockSet();
     void AskFind();
+    // F3 and Shift+F3: the last text again, forward or back; asked for when there is none.
+    void FindAgain(bool forward);
+    void TakePicture();
+    std::vector<CTextPar> MoleculeFolders(bool selectionOnly) const;
     void CopyFocused() const;
     void OpenLink(const QString& href);
     void ShowContextMenu(const QPoint& globalPos, int row);
@@ -75,4 +89,5 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     RenamePrompt m_renamePrompt;
     MessageShow m_message;
     LinkOpener m_linkOpener;
+    SavePathPrompt m_savePathPrompt;
 };
