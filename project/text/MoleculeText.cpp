@@ -4,8 +4,9 @@
 #include <optional>
 
 #include "molecule/ProteinAnalysis.h"
-#include "molecule/SxMol.h"
+#include "molecule/SxMolX.h"
 #include "text/Anchors.h"
+#include "text/LinkTargets.h"
 
 namespace {
 
@@ -161,9 +162,15 @@ CTextPar References(const std::vector<CSxReference>& references) {
     return group;
 }
 
-CTextPar Feature(const CSxFeature& feature) {
-    CTextPar group = Container(CTextPar::kGroup, "Start:" + std::to_string(feature.start) +
-                                                     " End:" + std::to_string(feature.end));
+// The feature's position is a link that shows its stretch in the sequence panes.
+CTextPar Feature(const std::string& key, const CSxFeature& feature) {
+    const std::string position =
+        "Start:" + std::to_string(feature.start) + " End:" + std::to_string(feature.end);
+    CTextPar group = Container(
+        CTextPar::kGroup,
+        feature.end >= feature.start
+            ? AnchorMarkup(StretchHref(key, feature.start, feature.end), position)
+            : position);
     if (feature.complement)
         group.children.push_back(Line("(Complementary)"));
     if (feature.location.find('<') != std::string::npos)
@@ -181,7 +188,8 @@ CTextPar Feature(const CSxFeature& feature) {
 
 // One folder per feature kind, in the order the kinds first appear; features without a
 // position on the sequence are listed apart.
-void AddFeatures(CTextPar& folder, const std::vector<CSxFeature>& features) {
+void AddFeatures(CTextPar& folder, const std::string& key,
+                 const std::vector<CSxFeature>& features) {
     CTextPar map = Container(CTextPar::kGroup, "Feature Map");
     CTextPar unmapped = Container(CTextPar::kGroup, "Imported Features Not Shown on Map");
     std::vector<std::string> kinds;
@@ -197,7 +205,7 @@ void AddFeatures(CTextPar& folder, const std::vector<CSxFeature>& features) {
             kinds.push_back(feature.key);
             map.children.push_back(Container(CTextPar::kFeatureFolder, feature.key));
         }
-        map.children[kind].children.push_back(Feature(feature));
+        map.children[kind].children.push_back(Feature(key, feature));
     }
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
         CTextPar& kindFolder = map.children[kind];
@@ -227,7 +235,7 @@ std::string MoleculeFolderTitle(const CSxMol& molecule) {
     return molecule.Name() + " (" + std::to_string(molecule.SequenceLength()) + ")";
 }
 
-CTextPar DescribeMolecule(const CSxMol& molecule) {
+CTextPar DescribeMolecule(const CSxMolX& molecule) {
     const CSxDescription& desc = molecule.Description();
     CTextPar folder = Container(CTextPar::kFolder, MoleculeFolderTitle(molecule));
     AddGroup(folder, GeneralDescription(molecule));
@@ -237,7 +245,7 @@ CTextPar DescribeMolecule(const CSxMol& molecule) {
     AddGroup(folder, std::move(comments));
     AddGroup(folder, StandardFields(desc));
     AddGroup(folder, References(desc.references));
-    AddFeatures(folder, desc.features);
+    AddFeatures(folder, molecule.Key(), desc.features);
     if (molecule.Kind() == kKindProtein)
         AddGroup(folder, Analysis(molecule));
     return folder;

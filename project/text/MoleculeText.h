@@ -7,6 +7,7 @@
 #include <vector>
 
 class CSxMol;
+class CSxMolX;
 
 struct CTextPar {
     enum Kind {
@@ -27,8 +28,9 @@ struct CTextPar {
 
 // The folder title of a molecule.
 std::string MoleculeFolderTitle(const CSxMol& molecule);
-// The folder of `molecule` with its whole description.
-CTextPar DescribeMolecule(const CSxMol& molecule);
+// The folder of `molecule` with its whole description. Feature positions link to their stretch
+// of the molecule (by its key).
+CTextPar DescribeMolecule(const CSxMolX& molecule);
 
 // Plain text: one line per paragraph, indented by a tab per level, links as their text.
 std::string PlainText(const CTextPar& paragraph, int level = 0);

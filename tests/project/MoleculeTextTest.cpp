@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "molecule/SxMol.h"
+#include "molecule/SxMolX.h"
 #include "text/Anchors.h"
+#include "text/LinkTargets.h"
 #include "text/MoleculeRtf.h"
 #include "text/MoleculeText.h"
 
@@ -79,7 +80,7 @@ CSxMol AnnotatedProtein() {
 }
 
 TEST(MoleculeText, GroupsComeInOrderAndEmptyOnesAreLeftOut) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(CSxMolX(AnnotatedProtein()));
     EXPECT_EQ(folder.kind, CTextPar::kFolder);
     EXPECT_EQ(folder.text, "HBA_HUMAN (47)");
     EXPECT_EQ(Titles(folder),
@@ -91,13 +92,13 @@ TEST(MoleculeText, GroupsComeInOrderAndEmptyOnesAreLeftOut) {
     bare.SetName("n");
     bare.SetSequence("acgt");
     bare.SetLinear(false);
-    const CTextPar nucleic = DescribeMolecule(bare);
+    const CTextPar nucleic = DescribeMolecule(CSxMolX(bare));
     EXPECT_EQ(Titles(nucleic), (std::vector<std::string>{"General Description"}));
     EXPECT_EQ(nucleic.children[0].children[0].text, "Circular DNA 4 BP");
 }
 
 TEST(MoleculeText, SourceAddressHidesTheUserAndPassword) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(CSxMolX(AnnotatedProtein()));
     const CTextPar& general = Child(folder, "General Description");
     const CAnchoredText source = ParseAnchors(general.children.back().text);
     ASSERT_EQ(source.anchors.size(), 1u);
@@ -108,12 +109,18 @@ TEST(MoleculeText, SourceAddressHidesTheUserAndPassword) {
 }
 
 TEST(MoleculeText, FeatureMapHasAFolderPerKindAndLinksItsCrossReferences) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CSxMolX protein(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(protein);
     const CTextPar& map = Child(folder, "Feature Map");
     EXPECT_EQ(Titles(map), (std::vector<std::string>{"HELIX (2 total)", "SITE (1 total)"}));
     EXPECT_EQ(map.children[0].kind, CTextPar::kFeatureFolder);
     const CTextPar& chain = map.children[0].children[1];
-    EXPECT_EQ(chain.text, "Start:20 End:30");
+    // The position links to the feature's stretch of this molecule.
+    const CAnchoredText position = ParseAnchors(chain.text);
+    EXPECT_EQ(position.text, "Start:20 End:30");
+    ASSERT_EQ(position.anchors.size(), 1u);
+    EXPECT_EQ(ParseStretchHref(position.anchors[0].href),
+              (CStretchTarget{protein.Key(), 20, 30}));
     EXPECT_EQ(Titles(chain), (std::vector<std::string>{
                                  "Feature extends beyond the specified start point",
                                  "Feature extends beyond the specified end point",
@@ -126,7 +133,7 @@ TEST(MoleculeText, FeatureMapHasAFolderPerKindAndLinksItsCrossReferences) {
 }
 
 TEST(MoleculeText, AnalysisTablesAndPlainText) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(CSxMolX(AnnotatedProtein()));
     const CTextPar& analysis = Child(folder, "Analysis");
     ASSERT_FALSE(analysis.children.empty());
     EXPECT_EQ(analysis.children.front().kind, CTextPar::kTableRow);
@@ -152,7 +159,7 @@ int Count(const std::string& text, const std::string& part) {
 TEST(MoleculeRtf, FoldersLinesAndTablesInTheirOwnForms) {
     CSxMol molecule = AnnotatedProtein();
     molecule.Description().comments = {"{braces} and \\ back"};
-    const CTextPar folder = DescribeMolecule(molecule);
+    const CTextPar folder = DescribeMolecule(CSxMolX(molecule));
     const std::string rtf = MoleculeRtf({&folder}, {0});
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\n{\\stylesheet\n{\\fs20 \\snext0 Normal;}\n", 0), 0u);
     EXPECT_NE(rtf.find("{\\f4\\fmodern Courier New;}"), std::string::npos);
@@ -181,3 +188,37 @@ TEST(MoleculeRtf, FoldersLinesAndTablesInTheirOwnForms) {
 }
 
 }  // namespace
+
+TEST(LinkTargets, StretchLinksReadBackAndBadOnesAreRefused) {
+    for (const std::string& key : {std::string("0A1F"), std::string("odd/key")}) {
+        EXPECT_EQ(ParseStretchHref(StretchHref(key, 3, 17)), (CStretchTarget{key, 3, 17})) << key;
+    }
+    for (const char* bad : {"stretch:K/5/4", "stretch:K/0/4", "stretch:K/4", "stretch:K/a/4",
+                            "stretch:K/1/99999999999999", "stretch:/3/17", "dblink:PDB/1/2",
+                            "stretch:K/1/"}) {
+        EXPECT_FALSE(ParseStretchHref(bad)) << bad;
+    }
+}
+
+TEST(LinkTargets, DatabaseLinksOpenAtTheirPublicAddressOrNowhere) {
+    EXPECT_EQ(PublicAddress("ncbilink:taxonomy/Homo sapiens"),
+              "https://www.ncbi.nlm.nih.gov/Taxonomy/Browser/wwwtax.cgi?name=Homo%20sapiens");
+    EXPECT_EQ(PublicAddress("ncbilink:pubmed/27799"), "https://pubmed.ncbi.nlm.nih.gov/27799/");
+    EXPECT_EQ(PublicAddress("dblink:taxon/9813"),
+              "https://www.ncbi.nlm.nih.gov/Taxonomy/Browser/wwwtax.cgi?id=9813");
+    EXPECT_EQ(PublicAddress("dblink:UniProtKB/Swiss-Prot/P02170"),
+              "https://www.uniprot.org/uniprotkb/P02170");
+    EXPECT_EQ(PublicAddress("dblink:PDB/1MBN"), "https://www.rcsb.org/structure/1MBN");
+    EXPECT_EQ(PublicAddress("genbank:NP_000549.1"),
+              "https://www.ncbi.nlm.nih.gov/protein/NP_000549.1");
+    // Characters that would change the address are encoded.
+    EXPECT_EQ(PublicAddress("dblink:PDB/1&x=2#y"), "https://www.rcsb.org/structure/1%26x%3D2%23y");
+    EXPECT_EQ(PublicAddress("http://db.example/get?id=1"), "http://db.example/get?id=1");
+    for (const char* none : {"ncbilink:medline/78221372", "dblink:LocalDB/17", "dblink:PDB/",
+                             "genbank:", "qrbo:protein/17", "javascript:alert(1)", "file:///etc",
+                             "ncbilink:taxonomy/"}) {
+        EXPECT_FALSE(PublicAddress(none)) << none;
+        EXPECT_FALSE(IsActiveLink(none)) << none;
+    }
+    EXPECT_TRUE(IsActiveLink(StretchHref("K", 1, 2)));
+}

@@ -276,7 +276,8 @@ TEST_F(TextPaneTest, LinksGoToTheDesktopAndRowsPaintLinksAndSelection) {
     const QFontMetrics metrics(m_pane.Area()->font());
     const int linkX = rows->TextLeft(row) + metrics.horizontalAdvance("Organizm(s): Ho");
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(linkX, RowTop(row) + 4));
-    EXPECT_EQ(m_links, QStringList{"ncbilink:taxonomy/Homo sapiens"});
+    EXPECT_EQ(m_links, QStringList{"https://www.ncbi.nlm.nih.gov/Taxonomy/Browser/"
+                                   "wwwtax.cgi?name=Homo%20sapiens"});
     // Beside the link nothing opens.
     QTest::mouseClick(Viewport(), Qt::LeftButton, {},
                       QPoint(rows->TextLeft(row) + 2, RowTop(row) + 4));
@@ -428,4 +429,55 @@ TEST_F(TextPaneTest, ContextMenusFitThePlaceClicked) {
     EXPECT_EQ(m_pane.ContextMenuCommands(line), std::vector<int>{ID_COLLAPSE_AROUND});
     EXPECT_EQ(m_pane.ContextMenuCommands(group), std::vector<int>{ID_COLLAPSE_AROUND});
     EXPECT_EQ(m_pane.ContextMenuCommands(-1), std::vector<int>{ID_COLLAPSE_AROUND});
+}
+
+// A feature's position shows its residues in the sequence panes (cut at the molecule's end);
+// a database link without a public address is plain text that does nothing.
+TEST_F(TextPaneTest, FeaturePositionsShowTheirStretchAndUnknownLinksArePlainText) {
+    std::vector<CResidueSelection> shown;
+    m_pane.SetStretchShow([&](const CResidueSelection& residues) { shown.push_back(residues); });
+    CSxDescription& alpha = m_project.MoleculeAt(0)->Description();
+    for (const char* location : {"3..8", "10..30", "20..25"}) {
+        CSxFeature feature;
+        feature.key = "Region";
+        feature.SetLocation(location);
+        feature.qualifiers.push_back({"db_xref", "LocalDB:17", true});
+        alpha.features.push_back(feature);
+    }
+    m_pane.OnUpdate(nullptr, kHintAll);
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_EXPAND_BRANCH);
+    const auto rowShowing = [&](const std::string& text) {
+        for (int r = 0; r < Outline().RowCount(); ++r) {
+            if (ParseAnchors(Outline().Row(r).paragraph->text).text == text)
+                return r;
+        }
+        return -1;
+    };
+    const auto* rows = static_cast<const CTextRows*>(m_pane.PrintableRows());
+    const auto click = [&](int row) {
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {},
+                          QPoint(rows->TextLeft(row) + 10, RowTop(row) + RowHeight() / 2));
+    };
+    click(rowShowing("Start:3 End:8"));
+    click(rowShowing("Start:10 End:30"));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].molecule, "ALPHA");
+    EXPECT_EQ(std::pair(shown[0].first, shown[0].last), std::pair(2, 8));
+    EXPECT_EQ(std::pair(shown[1].first, shown[1].last), std::pair(9, 12));
+    click(rowShowing("Start:20 End:25"));
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages.front().toStdString(),
+              "Residues 20 to 25 lie beyond the end of ALPHA (12 residues).");
+
+    const int local = rowShowing("    /db_xref=LocalDB:17");
+    ASSERT_GE(local, 0);
+    const QFontMetrics metrics(m_pane.Area()->font());
+    const int onLink = rows->TextLeft(local) + metrics.horizontalAdvance("    /db_xref=Loc");
+    EXPECT_EQ(rows->AnchorAt(local, onLink), -1);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(onLink, RowTop(local) + 4));
+    EXPECT_TRUE(m_links.isEmpty());
+    EXPECT_EQ(m_messages.size(), 1);
 }

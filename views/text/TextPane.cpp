@@ -422,10 +422,37 @@ void CBlockTextView::TakePicture() {
         SaveMolecules(dialog.SelectionChosen(), path);
 }
 
-// Links go to the desktop, which knows what opens their scheme.
+// A feature's position shows its stretch in the sequence panes; database links open at their
+// public address in the desktop's browser.
 void CBlockTextView::OpenLink(const QString& href) {
-    if (!m_linkOpener(href))
-        m_message(QStringLiteral("Nothing on this computer opens the link \"%1\".").arg(href));
+    const std::string target = href.toStdString();
+    if (const std::optional<CStretchTarget> stretch = ParseStretchHref(target))
+        return ShowStretch(*stretch);
+    const std::optional<std::string> address = PublicAddress(target);
+    if (address && m_linkOpener(QString::fromStdString(*address)))
+        return;
+    m_message(QStringLiteral("Nothing on this computer opens the link \"%1\".")
+                  .arg(QString::fromStdString(address.value_or(target))));
+}
+
+// Positions past the molecule's end (a feature read from a damaged record) are cut off there.
+void CBlockTextView::ShowStretch(const CStretchTarget& stretch) {
+    const CBlockProject* project = Project();
+    const CSxMolX* molecule = project ? project->FindByKey(stretch.key) : nullptr;
+    if (!molecule)
+        return;
+    const long length = molecule->SequenceLength();
+    if (stretch.first > length) {
+        m_message(QStringLiteral("Residues %1 to %2 lie beyond the end of %3 (%4 residues).")
+                      .arg(stretch.first)
+                      .arg(stretch.last)
+                      .arg(QString::fromStdString(molecule->Name()))
+                      .arg(length));
+        return;
+    }
+    if (m_stretchShow)
+        m_stretchShow({molecule->Name(), static_cast<int>(stretch.first - 1),
+                       static_cast<int>(std::min(stretch.last, length))});
 }
 
 // A molecule's folder has the molecule menu, other folders the folder commands, everything

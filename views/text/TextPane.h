@@ -10,6 +10,7 @@
 #include "PaneView.h"
 #include "TextArea.h"
 #include "TextRows.h"
+#include "text/LinkTargets.h"
 #include "text/TextOutline.h"
 
 class CBlockTextView : public CPaneView, public IMoleculeSelection {
@@ -23,6 +24,8 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     using MessageShow = std::function<void(const QString& text)>;
     // Hands a link to the desktop; false when nothing could open it.
     using LinkOpener = std::function<bool(const QString& href)>;
+    // Shows residues of a molecule in the sequence panes.
+    using StretchShow = std::function<void(const CResidueSelection& residues)>;
     // Asks where the Camera writes its file; empty when cancelled.
     using SavePathPrompt = std::function<QString()>;
 
@@ -56,6 +59,7 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     void SetMessageShow(MessageShow show) { m_message = std::move(show); }
     void SetLinkOpener(LinkOpener opener) { m_linkOpener = std::move(opener); }
     void SetSavePathPrompt(SavePathPrompt prompt) { m_savePathPrompt = std::move(prompt); }
+    void SetStretchShow(StretchShow show) { m_stretchShow = std::move(show); }
 
     CTextArea* Area() const { return m_area; }
     const CTextOutline& Outline() const { return m_outline; }
@@ -78,6 +82,7 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     std::vector<CTextPar> MoleculeFolders(bool selectionOnly) const;
     void CopyFocused() const;
     void OpenLink(const QString& href);
+    void ShowStretch(const CStretchTarget& stretch);
     void ShowContextMenu(const QPoint& globalPos, int row);
     QString DeleteMenuText() const;
 
@@ -90,4 +95,5 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     MessageShow m_message;
     LinkOpener m_linkOpener;
     SavePathPrompt m_savePathPrompt;
+    StretchShow m_stretchShow;
 };
