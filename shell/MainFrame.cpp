@@ -231,6 +231,15 @@ void CMainFrame::CreatePanes() {
     auto* text = static_cast<CBlockTextView*>(m_panes[kTextPane]);
     m_document.SetMoleculeSelection(text);
     text->SetStretchShow([this](const CResidueSelection& residues) { ShowResidues(residues); });
+    // The analysis of a molecule's residues selected in the alignment (or, mirrored, in the
+    // schematic) is shown in its folder.
+    auto* aln = static_cast<CSegmentView*>(m_panes[kAlnPane]);
+    text->SetMarkedRegion(
+        [aln](const std::string& molecule) { return aln->SelectedResidues(molecule); });
+    connect(aln->Ctrl(), &CTilxCtrl::mouseSelectionCompleted, text,
+            &CBlockTextView::MarkedRegionsChanged);
+    connect(aln->Ctrl(), &CTilxCtrl::selectionCleared, text,
+            &CBlockTextView::MarkedRegionsChanged);
     m_document.SetActivePaneLookup([this] { return m_activePane.data(); });
     connect(text, &CBlockTextView::selectionChanged, &m_router, &CCommandRouter::RequestUpdate);
     connect(m_viewManager, &CViewManager::paneActivationRequested, this, [this](QWidget* pane) {

@@ -1,5 +1,6 @@
 #include "MoleculeText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -220,12 +221,28 @@ void AddTable(CTextPar& group, const std::vector<std::string>& rows, int table) 
         group.children.push_back({CTextPar::kTableRow, row, table, {}});
 }
 
-CTextPar Analysis(const CSxMol& molecule) {
+// The two tables of the entire protein, then, for a marked region, the same two of its residues.
+CTextPar Analysis(const CSxMol& molecule, std::optional<CResidueRange> marked) {
     CTextPar group = Container(CTextPar::kGroup, "Analysis");
-    if (const auto analysis = AnalyseProtein(molecule.Sequence())) {
+    const std::string& sequence = molecule.Sequence();
+    if (const auto analysis = AnalyseProtein(sequence)) {
         AddTable(group, AnalysisSummaryRows(*analysis, "Entire Protein"), 0);
         AddTable(group, CompositionRows(*analysis), 1);
     }
+    if (!marked)
+        return group;
+    const long length = static_cast<long>(sequence.size());
+    const long first = std::max(1L, marked->first);
+    const long last = std::min(length, marked->last);
+    if (first > last)
+        return group;
+    const auto region = AnalyseProtein(std::string_view(sequence).substr(
+        static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+    AddTable(group,
+             AnalysisSummaryRows(*region, "Residues " + std::to_string(first) + " to " +
+                                              std::to_string(last)),
+             2);
+    AddTable(group, CompositionRows(*region), 3);
     return group;
 }
 
@@ -235,7 +252,7 @@ std::string MoleculeFolderTitle(const CSxMol& molecule) {
     return molecule.Name() + " (" + std::to_string(molecule.SequenceLength()) + ")";
 }
 
-CTextPar DescribeMolecule(const CSxMolX& molecule) {
+CTextPar DescribeMolecule(const CSxMolX& molecule, std::optional<CResidueRange> marked) {
     const CSxDescription& desc = molecule.Description();
     CTextPar folder = Container(CTextPar::kFolder, MoleculeFolderTitle(molecule));
     AddGroup(folder, GeneralDescription(molecule));
@@ -247,7 +264,7 @@ CTextPar DescribeMolecule(const CSxMolX& molecule) {
     AddGroup(folder, References(desc.references));
     AddFeatures(folder, molecule.Key(), desc.features);
     if (molecule.Kind() == kKindProtein)
-        AddGroup(folder, Analysis(molecule));
+        AddGroup(folder, Analysis(molecule, marked));
     return folder;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "molecule/ProteinAnalysis.h"
 #include "molecule/SxMolX.h"
 #include "text/Anchors.h"
 #include "text/LinkTargets.h"
@@ -147,6 +148,35 @@ TEST(MoleculeText, AnalysisTablesAndPlainText) {
     EXPECT_NE(text.find("\t\t    EMBL; V00488; CAA23748.1.\n"), std::string::npos);
     EXPECT_NE(text.find("\t\t    no separator\n"), std::string::npos);
     EXPECT_EQ(text.find("<a "), std::string::npos);
+}
+
+// A marked region gets the same two tables as the entire protein, for its residues only; a
+// region past the end is cut there, and one wholly past it adds nothing.
+TEST(MoleculeText, MarkedRegionHasItsOwnAnalysisTables) {
+    const CSxMolX protein(AnnotatedProtein());  // 47 residues, "mvlspadktn..."
+    const auto rowsOf = [](const CTextPar& folder, int table) {
+        std::vector<std::string> rows;
+        for (const CTextPar& row : Child(folder, "Analysis").children) {
+            if (row.table == table)
+                rows.push_back(row.text);
+        }
+        return rows;
+    };
+    const CTextPar marked = DescribeMolecule(protein, CResidueRange{1, 4});
+    const std::vector<std::string> summary = rowsOf(marked, 2);
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(summary[0], "Analysis\tResidues 1 to 4");
+    EXPECT_EQ(summary[1], "Length\t4 aa");
+    const auto mvls = AnalyseProtein("MVLS");
+    EXPECT_EQ(summary, AnalysisSummaryRows(*mvls, "Residues 1 to 4"));
+    EXPECT_EQ(rowsOf(marked, 3), CompositionRows(*mvls));
+    // The entire protein's tables are unchanged.
+    EXPECT_EQ(rowsOf(marked, 0), rowsOf(DescribeMolecule(protein), 0));
+
+    EXPECT_EQ(rowsOf(DescribeMolecule(protein, CResidueRange{40, 90}), 2)[0],
+              "Analysis\tResidues 40 to 47");
+    EXPECT_TRUE(rowsOf(DescribeMolecule(protein, CResidueRange{48, 90}), 2).empty());
+    EXPECT_TRUE(rowsOf(DescribeMolecule(protein), 2).empty());
 }
 
 int Count(const std::string& text, const std::string& part) {

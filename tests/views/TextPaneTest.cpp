@@ -481,3 +481,45 @@ TEST_F(TextPaneTest, FeaturePositionsShowTheirStretchAndUnknownLinksArePlainText
     EXPECT_TRUE(m_links.isEmpty());
     EXPECT_EQ(m_messages.size(), 1);
 }
+
+// The residues selected in the sequence panes are analysed in the molecule's folder once the
+// selection settles; clicking a feature's position marks its stretch the same way.
+TEST_F(TextPaneTest, TheMarkedRegionIsAnalysedBesideTheEntireProtein) {
+    std::optional<CResidueSelection> marked;
+    m_pane.SetMarkedRegion([&](const std::string& name) {
+        return marked && marked->molecule == name ? marked : std::nullopt;
+    });
+    m_pane.SetStretchShow([&](const CResidueSelection& residues) { marked = residues; });
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_TOGGLE_FOLDER);  // ALPHA open
+    EXPECT_LT(RowOfText("Analysis\tResidues 3 to 8"), 0);
+    marked = CResidueSelection{"ALPHA", 2, 8};
+    m_pane.MarkedRegionsChanged();
+    m_pane.MarkedRegionsChanged();
+    EXPECT_LT(RowOfText("Analysis\tResidues 3 to 8"), 0);  // not before the events are handled
+    QCoreApplication::processEvents();
+    EXPECT_GE(RowOfText("Analysis\tResidues 3 to 8"), 0);
+    EXPECT_GE(RowOfText("Length\t6 aa"), 0);
+    EXPECT_TRUE(Outline().IsOpen(0));
+
+    // A feature's position: its stretch is shown and analysed.
+    CSxFeature feature;
+    feature.key = "Region";
+    feature.SetLocation("5..12");
+    m_project.MoleculeAt(0)->Description().features.push_back(feature);
+    m_pane.OnUpdate(nullptr, kHintAll);
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_EXPAND_BRANCH);
+    int position = -1;
+    for (int r = 0; r < Outline().RowCount(); ++r) {
+        if (ParseAnchors(Outline().Row(r).paragraph->text).text == "Start:5 End:12")
+            position = r;
+    }
+    ASSERT_GE(position, 0);
+    const auto* rows = static_cast<const CTextRows*>(m_pane.PrintableRows());
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {},
+                      QPoint(rows->TextLeft(position) + 10, RowTop(position) + RowHeight() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_GE(RowOfText("Analysis\tResidues 5 to 12"), 0);
+    EXPECT_LT(RowOfText("Analysis\tResidues 3 to 8"), 0);
+}

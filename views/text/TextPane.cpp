@@ -108,7 +108,7 @@ void CBlockTextView::Rebuild() {
     std::vector<std::string> titles;
     for (int m = 0; project && m < project->MoleculeCount(); ++m)
         titles.push_back(MoleculeFolderTitle(*project->MoleculeAt(m)));
-    m_outline.Reset(titles, [this](int m) { return DescribeMolecule(*Project()->MoleculeAt(m)); });
+    m_outline.Reset(titles, [this](int m) { return Describe(m); });
     int focusMolecule = -1;
     for (int m = 0; m < m_outline.MoleculeCount(); ++m) {
         if (open.contains(titles[m]))
@@ -119,6 +119,29 @@ void CBlockTextView::Rebuild() {
     m_area->RowsChanged();
     m_area->SetFocusRow(m_outline.MoleculeRow(std::max(0, focusMolecule)));
     SelectMolecules(selected);
+}
+
+CTextPar CBlockTextView::Describe(int molecule) const {
+    const CSxMolX& record = *Project()->MoleculeAt(molecule);
+    std::optional<CResidueRange> marked;
+    if (m_markedRegion) {
+        if (const auto region = m_markedRegion(record.Name()))
+            marked = CResidueRange{region->first + 1, region->last};
+    }
+    return DescribeMolecule(record, marked);
+}
+
+void CBlockTextView::MarkedRegionsChanged() {
+    if (m_rebuildPosted)
+        return;
+    m_rebuildPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildPosted = false;
+            Rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 int CBlockTextView::FocusMolecule() const {
@@ -373,7 +396,7 @@ std::vector<CTextPar> CBlockTextView::MoleculeFolders(bool selectionOnly) const 
     }
     for (const int m : molecules) {
         if (m < project->MoleculeCount())
-            folders.push_back(DescribeMolecule(*project->MoleculeAt(m)));
+            folders.push_back(Describe(m));
     }
     return folders;
 }
@@ -450,9 +473,11 @@ void CBlockTextView::ShowStretch(const CStretchTarget& stretch) {
                       .arg(length));
         return;
     }
-    if (m_stretchShow)
-        m_stretchShow({molecule->Name(), static_cast<int>(stretch.first - 1),
-                       static_cast<int>(std::min(stretch.last, length))});
+    if (!m_stretchShow)
+        return;
+    m_stretchShow({molecule->Name(), static_cast<int>(stretch.first - 1),
+                   static_cast<int>(std::min(stretch.last, length))});
+    MarkedRegionsChanged();
 }
 
 // A molecule's folder has the molecule menu, other folders the folder commands, everything

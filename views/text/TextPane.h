@@ -26,6 +26,9 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     using LinkOpener = std::function<bool(const QString& href)>;
     // Shows residues of a molecule in the sequence panes.
     using StretchShow = std::function<void(const CResidueSelection& residues)>;
+    // The residues of a molecule selected in the sequence panes, whose analysis the molecule's
+    // folder shows beside the entire protein's.
+    using MarkedRegion = std::function<std::optional<CResidueSelection>(const std::string& name)>;
     // Asks where the Camera writes its file; empty when cancelled.
     using SavePathPrompt = std::function<QString()>;
 
@@ -60,6 +63,10 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     void SetLinkOpener(LinkOpener opener) { m_linkOpener = std::move(opener); }
     void SetSavePathPrompt(SavePathPrompt prompt) { m_savePathPrompt = std::move(prompt); }
     void SetStretchShow(StretchShow show) { m_stretchShow = std::move(show); }
+    void SetMarkedRegion(MarkedRegion region) { m_markedRegion = std::move(region); }
+    // The sequence panes' selection changed: the folders are described again once the events
+    // of the moment are handled (several changes in a row cost one update).
+    void MarkedRegionsChanged();
 
     CTextArea* Area() const { return m_area; }
     const CTextOutline& Outline() const { return m_outline; }
@@ -69,6 +76,7 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
 
   private:
     void Rebuild();
+    CTextPar Describe(int molecule) const;
     int FocusMolecule() const;
     // Runs a folder command on the focused row; `command` returns the focus row afterwards.
     void RunFolderCommand(const std::function<int(int row)>& command);
@@ -96,4 +104,6 @@ class CBlockTextView : public CPaneView, public IMoleculeSelection {
     LinkOpener m_linkOpener;
     SavePathPrompt m_savePathPrompt;
     StretchShow m_stretchShow;
+    MarkedRegion m_markedRegion;
+    bool m_rebuildPosted = false;
 };
