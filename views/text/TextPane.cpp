@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <numeric>
-#include <set>
+#include <algorithm>
 
 #include "BlockProject.h"
 #include "CameraDlg.h"
@@ -92,14 +92,10 @@ void CBlockTextView::OnUpdate(CPaneView*, int hint) {
         Rebuild();
 }
 
-// Every update describes the project anew; the selection, the open molecule folders and the
-// focused molecule are kept (by folder title, since indices move when molecules go).
+// Every update describes the project anew; the selection, the open folders and the focused
+// molecule are kept (by titles, since indices move when molecules go).
 void CBlockTextView::Rebuild() {
-    std::set<std::string> open;
-    for (int m = 0; m < m_outline.MoleculeCount(); ++m) {
-        if (m_outline.IsOpen(m_outline.MoleculeRow(m)))
-            open.insert(m_outline.Row(m_outline.MoleculeRow(m)).paragraph->text);
-    }
+    const std::vector<CTextOutline::FolderPath> open = m_outline.OpenFolderPaths();
     const int focus = FocusMolecule();
     const std::string focusTitle =
         focus >= 0 ? m_outline.Row(m_outline.MoleculeRow(focus)).paragraph->text : "";
@@ -109,15 +105,11 @@ void CBlockTextView::Rebuild() {
     for (int m = 0; project && m < project->MoleculeCount(); ++m)
         titles.push_back(MoleculeFolderTitle(*project->MoleculeAt(m)));
     m_outline.Reset(titles, [this](int m) { return Describe(m); });
-    int focusMolecule = -1;
-    for (int m = 0; m < m_outline.MoleculeCount(); ++m) {
-        if (open.contains(titles[m]))
-            m_outline.SetOpen(m_outline.MoleculeRow(m), true);
-        if (titles[m] == focusTitle)
-            focusMolecule = m;
-    }
+    m_outline.OpenFolders(open);
+    const auto focusMolecule = std::find(titles.begin(), titles.end(), focusTitle);
     m_area->RowsChanged();
-    m_area->SetFocusRow(m_outline.MoleculeRow(std::max(0, focusMolecule)));
+    m_area->SetFocusRow(m_outline.MoleculeRow(
+        focusMolecule == titles.end() ? 0 : static_cast<int>(focusMolecule - titles.begin())));
     SelectMolecules(selected);
 }
 
