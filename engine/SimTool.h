@@ -167,12 +167,18 @@ class CSimTool {
     // Ends a run that stopped in a phase: a search out of room says so, and when it stopped in
     // phase one or two (`probe`) it looks for a cutoff that completes and names it.
     int FinishStopped(const CScoreGrid& grid, bool probe);
-    // The lowest cutoff above the failed one at which phases one and two fit: steps that double
-    // until one fits, then halving the gap. -1 when the search was cancelled or ran low on memory.
+    // The lowest cutoff above the failed one at which phases one and two fit. A cutoff that does
+    // not fit costs the whole budget to find out, so the cutoffs are first judged by expanding
+    // a sample of the hits (LowestFittingCutoff from the failed cutoff up), and only the cutoff
+    // that sample names and its neighbours are run in full. -1 when the search was cancelled or
+    // ran low on memory.
     int ProbeCutoff(const CScoreGrid& grid);
     // Whether phases one and two with `cutoff` stay within the hit limit and the diagonals'
-    // budget (counting diagonals, keeping none); nothing when the probe must stop.
-    std::optional<bool> FitsWithCutoff(const CScoreGrid& grid, int cutoff);
+    // budget (counting diagonals, keeping none); nothing when the probe must stop. `sampled`
+    // expands about kSampledHits of the hits, evenly spread, and judges their diagonals as a
+    // share of the budget.
+    std::optional<bool> FitsWithCutoff(const CScoreGrid& grid, int cutoff, bool sampled);
+    static constexpr std::size_t kSampledHits = 2048;
     // Starts a phase of `total` items; while probing, the text names the cutoff tried.
     void StartPhase(const std::string& text, int total);
     // Clears what phases one and two found.
@@ -203,6 +209,8 @@ class CSimTool {
     Failure m_failure = kNoFailure;
     // Phases one and two are being run again to find a cutoff that completes.
     bool m_probing = false;
+    // While judging a cutoff by a sample: every m_sampleStride-th hit is expanded.
+    std::size_t m_sampleStride = 1;
     int m_workingCutoff = -1;
     int m_failedMolecule = -1;
     std::vector<int> m_copyOf;
