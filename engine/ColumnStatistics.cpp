@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 #include "ScoreMatrix.h"
@@ -240,6 +241,16 @@ double SolveLambda(const CScoreDistribution& d) {
     return 0.5 * (low + high);
 }
 
+// E[X exp(lambda X)]: the mean score of the high-scoring columns, H / lambda.
+double TiltedMean(const CScoreDistribution& d, double lambda) {
+    double mean = 0.0;
+    for (std::size_t i = 0; i < d.probabilities.size(); ++i) {
+        const int score = d.lowest + static_cast<int>(i);
+        mean += d.probabilities[i] * score * std::exp(lambda * score);
+    }
+    return mean;
+}
+
 // Probabilities this small are dropped from the ends of the partial-sum distributions of the K
 // series: each term changes by at most this much per dropped score.
 constexpr double kNegligible = 1e-40;
@@ -310,12 +321,7 @@ bool KarlinAltschulConstants(const CScoreDistribution& distribution, CColumnCons
     if (!(mean < 0) || highest <= 0)
         return false;
     const double lambda = SolveLambda(d);
-    // E[X exp(lambda X)]: the mean score of the high-scoring columns, H / lambda.
-    double tiltedMean = 0.0;
-    for (std::size_t i = 0; i < d.probabilities.size(); ++i) {
-        const int score = d.lowest + static_cast<int>(i);
-        tiltedMean += d.probabilities[i] * score * std::exp(lambda * score);
-    }
+    const double tiltedMean = TiltedMean(d, lambda);
     const double sigma = KarlinSigma(d, lambda);
     constants.lambda = lambda / span;
     constants.h = lambda * tiltedMean;
@@ -376,4 +382,44 @@ CColumnStatisticsResult AddColumnStatistics(CScoreMatrix& matrix, const ColumnPr
     for (const CColumnConstants& constants : result.constants)
         table.Set(constants.sequences, asWritten(constants.lambda), asWritten(constants.k), false);
     return result;
+}
+
+namespace {
+
+// The entropies asked for last, so that evaluating the blocks of a list one by one enumerates
+// each column distribution once.
+struct CEntropyCacheEntry {
+    std::vector<int> scores;
+    std::vector<double> frequencies;
+    int sequences = 0;
+    double lambda = 0.0;
+    double h = 0.0;
+};
+
+}  // namespace
+
+double ColumnEntropy(const CScoreMatrix& matrix, int sequences, double lambda) {
+    if (sequences < 2 || !(lambda > 0))
+        return 0.0;
+    const CColumnBackground background = ColumnBackground(matrix, StatisticsFrequencies(matrix));
+    if (background.Letters() == 0)
+        return 0.0;
+    constexpr std::size_t kCacheSize = 4;
+    static std::mutex cacheMutex;
+    static std::vector<CEntropyCacheEntry> cache;
+    {
+        const std::lock_guard lock(cacheMutex);
+        for (const CEntropyCacheEntry& entry : cache) {
+            if (entry.sequences == sequences && entry.lambda == lambda &&
+                entry.scores == background.scores && entry.frequencies == background.frequencies)
+                return entry.h;
+        }
+    }
+    const double tilted = TiltedMean(ColumnScoreDistribution(background, sequences), lambda);
+    const double h = std::isfinite(tilted) && tilted > 0 ? lambda * tilted : 0.0;
+    const std::lock_guard lock(cacheMutex);
+    if (cache.size() == kCacheSize)
+        cache.erase(cache.begin());
+    cache.push_back({background.scores, background.frequencies, sequences, lambda, h});
+    return h;
 }

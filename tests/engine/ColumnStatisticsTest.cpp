@@ -119,6 +119,34 @@ TEST(ColumnStatistics, Blosum62PairsReproduceThePublishedUngappedConstants) {
     EXPECT_NEAR(doubled.k, c.k, 1e-12);
 }
 
+// H as blocks ask for it: from the matrix's scores under its statistics frequencies and the
+// lambda they give, which for blosum62 pairs is the published 0.40 nats.
+TEST(ColumnStatistics, EntropyOfColumnsForTheLambdaAsked) {
+    CScoreMatrix blosum62("blosum62mt");
+    for (int m : {2, 3}) {
+        const CColumnConstants c = ConstantsFor(blosum62, RobinsonFrequencies(), m);
+        EXPECT_NEAR(ColumnEntropy(blosum62, m, c.lambda), c.h, 1e-9 * c.h) << m;
+    }
+    const double pairs = ColumnEntropy(blosum62, 2, 0.3176);
+    EXPECT_NEAR(pairs, 0.40, 5e-3);
+    EXPECT_GT(ColumnEntropy(blosum62, 3, 0.3176), pairs);
+    // Answers kept from earlier calls belong to the same lambda and the same scores only:
+    // doubled scores at half the lambda weigh every column alike.
+    const double lower = ColumnEntropy(blosum62, 2, 0.2);
+    EXPECT_NE(lower, pairs);
+    EXPECT_NEAR(ColumnEntropy(CScoreMatrix("blosum62mt2"), 2, 0.1), lower, 1e-12);
+    EXPECT_NE(ColumnEntropy(CScoreMatrix("blosum62mt2"), 2, 0.3176), pairs);
+    blosum62.SetScoreAt(0, 0, blosum62.ScoreAt(0, 0) + 3);
+    EXPECT_GT(ColumnEntropy(blosum62, 2, 0.3176), pairs);
+
+    EXPECT_EQ(ColumnEntropy(CScoreMatrix("blosum62mt"), 2, 0.0), 0.0);
+    EXPECT_EQ(ColumnEntropy(CScoreMatrix("blosum62mt"), 1, 0.3), 0.0);
+    // No letter with a background frequency: nothing to take H from.
+    CScoreMatrix unknownLetters("blosum62mt");
+    unknownLetters.SetFrequencies(CFreqSet({1.0}, "J"));
+    EXPECT_EQ(ColumnEntropy(unknownLetters, 2, 0.3176), 0.0);
+}
+
 TEST(ColumnStatistics, LambdaFallsWithTheNumberOfSequencesAndKStaysPositive) {
     const CScoreMatrix blosum62("blosum62mt");
     const CColumnStatisticsResult result =
