@@ -183,7 +183,7 @@ int CSimTool::FinishStopped(const CScoreGrid& grid, bool probe) {
     if (m_failure == kTooManyHits || m_failure == kTooManyDiagonals) {
         if (probe)
             m_workingCutoff = ProbeCutoff(grid);
-        ShowMessage(OutOfRoomMessage(m_failure, m_workingCutoff));
+        ShowOutOfRoomMessage(OutOfRoomMessage(m_failure, m_workingCutoff));
     }
     return Finish(0);
 }
@@ -483,6 +483,10 @@ bool CSimTool::IsCancelled() {
 }
 
 void CSimTool::ShowMessage(const std::string&) {}
+
+void CSimTool::ShowOutOfRoomMessage(const std::string& message) {
+    ShowMessage(message);
+}
 
 bool CSimTool::IsMemoryLow() {
     return m_memoryWatch->IsLow();

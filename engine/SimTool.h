@@ -128,6 +128,10 @@ class CSimTool {
     virtual bool IsCancelled();
     // A message the user must see (low memory): the GUI shows a box, the command line prints it.
     virtual void ShowMessage(const std::string& message);
+    // The message of a search that stopped on the hit limit or the diagonals' budget, once the
+    // working cutoff is known; the base shows it through ShowMessage(). A front end that offers
+    // to search again shows it itself after the run.
+    virtual void ShowOutOfRoomMessage(const std::string& message);
     // Whether the system is low on memory; the base reads the system figures, at most a few
     // times a second. Called from the worker threads of the search too.
     virtual bool IsMemoryLow();

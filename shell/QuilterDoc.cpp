@@ -209,6 +209,12 @@ int CQuilterDoc::SelectedCount() const {
     return m_selection ? m_selection->SelectedCount() : 0;
 }
 
+// How a search that did not complete ended; the message is empty unless it ran out of room.
+struct CQuilterDoc::CSearchStop {
+    std::string message;
+    int workingCutoff = -1;
+};
+
 bool CQuilterDoc::SearchSelected() {
     if (!m_selection) {
         return false;
@@ -219,24 +225,54 @@ bool CQuilterDoc::SearchSelected() {
             molecules.push_back(molecule);
         }
     }
+    return SearchMolecules(molecules);
+}
+
+bool CQuilterDoc::SearchMolecules(const std::vector<const CSxMolX*>& molecules) {
+    for (;;) {
+        CSearchStop stop;
+        if (RunSearch(molecules, stop)) {
+            UpdateAllViews(nullptr, kHintBlocks);
+            SetModifiedFlag();
+            return true;
+        }
+        if (stop.message.empty()) {
+            return false;
+        }
+        QStringList actions;
+        if (stop.workingCutoff >= 0) {
+            actions << QStringLiteral("Search with cutoff %1").arg(stop.workingCutoff);
+        }
+        const int answer =
+            CTcxMsgBox::ShowWithActions(DialogParent(), QString::fromStdString(stop.message),
+                                        actions, MB_OK | MB_ICONEXCLAMATION);
+        if (answer != CTcxMsgBox::kFirstAction) {
+            return false;
+        }
+        // As if the user had entered the cutoff in the parameters before searching again: the
+        // project keeps it whether or not that search completes.
+        m_project->Params().SetCutoff(stop.workingCutoff);
+        SetModifiedFlag();
+    }
+}
+
+bool CQuilterDoc::RunSearch(const std::vector<const CSxMolX*>& molecules, CSearchStop& stop) {
     CGuiPrompt prompt(DialogParent());
-    const auto run = [this](CSearchJob& job) {
+    const auto run = [this, &stop](CSearchJob& job) {
         CProgressDlg dialog(
             QStringLiteral("Block search progress"),
-            [&job](CProgressDlg& progress) {
+            [&job, &stop](CProgressDlg& progress) {
                 CDeskTopSimTool tool(job.matrix, job.parameters, job.molecules, &job.result,
                                      progress);
-                return tool.Run();
+                const int ok = tool.Run();
+                stop.message = tool.StoppedMessage();
+                stop.workingCutoff = tool.WorkingCutoff();
+                return ok;
             },
             true, true, DialogParent());
         return m_runDialog(dialog) == QDialog::Accepted;
     };
-    const bool installed = m_project->Search(molecules, run, prompt);
-    if (installed) {
-        UpdateAllViews(nullptr, kHintBlocks);
-        SetModifiedFlag();
-    }
-    return installed;
+    return m_project->Search(molecules, run, prompt);
 }
 
 bool CQuilterDoc::HasBlockMolecules() const {

@@ -14,6 +14,7 @@
 
 #include "QuilterParams.h"
 #include "ScoreMatrix.h"
+#include "SimTool.h"
 #include "TextLines.h"
 #include "archive/FileIO.h"
 #include "cli/CliRun.h"
@@ -357,6 +358,50 @@ TEST(SearchCli, ExitStatusesSayWhatWentWrong) {
                                                {"search"}}) {
         EXPECT_EQ(RunTool(args).status, 2) << args[1];
     }
+}
+
+// Twenty copies of a sequence whose ends match each other (runs of four W, 4 x 11 = 44, face
+// each other 14 apart): up to cutoff 44 every copy can sit on either of two diagonals, 2^20
+// maximal diagonals that no budget holds; from 45 on the copies meet only on their own diagonal.
+// The failed search names the cutoff that completes; that one completes, the one below not.
+TEST(SearchCli, AFailedSearchNamesTheLowestCutoffThatCompletes) {
+    CTempDir dir;
+    std::string copies;
+    for (int i = 0; i < 20; ++i)
+        copies += ">c" + std::to_string(i) + "\nWWWWNIGTPVQGLRWWWW\n";
+    WriteText(dir / "copies.fa", copies);
+    auto search = [&](int cutoff) {
+        return RunTool({"search", "--cutoff", std::to_string(cutoff), "--min-seqs", "2",
+                        "--threads", "2", dir / "copies.fa"});
+    };
+    const CRun failed = search(40);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(failed.err, named,
+                                  std::regex("too many offsets; --cutoff (\\d+) completes\n$")))
+        << failed.err;
+    const int working = std::stoi(named[1]);
+    EXPECT_EQ(working, 45);
+    // The engine's own message comes first, naming the same cutoff.
+    EXPECT_EQ(failed.err.rfind(CSimTool::OutOfRoomMessage(CSimTool::kTooManyDiagonals, working) +
+                                   "\n",
+                               0),
+              0u)
+        << failed.err;
+
+    const CRun completes = search(working);
+    EXPECT_EQ(completes.status, 0) << completes.err;
+    const std::vector<CRow> rows = ParseTable(completes.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].m, 20);
+    EXPECT_EQ(rows[0].width, 18);
+
+    const CRun below = search(working - 1);
+    EXPECT_EQ(below.status, 1);
+    EXPECT_NE(below.err.find("--cutoff " + std::to_string(working) + " completes"),
+              std::string::npos)
+        << below.err;
 }
 
 // The installed program: its exit status and output streams as a shell sees them.
