@@ -19,12 +19,14 @@
 #include "TcxMsgBox.h"
 #include "archive/FileIO.h"
 #include "export/SequenceWriters.h"
+#include "search/IdenticalSequences.h"
 #include "params/ParamsPropSht.h"
 #include "rows/SegmentView.h"
 
 namespace {
 
 const char kProjectFilter[] = "Tiler Blocks Projects (*.bpr)";
+const char kSearchWithoutCopies[] = "Search without identical sequences";
 const char kTemplateFilters[] = "Tiler Blocks templates(*.bp1);;All files(*.*)";
 
 // The message of a failed save, with the system's reason on its own line.
@@ -213,6 +215,7 @@ int CQuilterDoc::SelectedCount() const {
 struct CQuilterDoc::CSearchStop {
     std::string message;
     int workingCutoff = -1;
+    int copies = 0;  // molecules whose sequence copies an earlier one's
 };
 
 bool CQuilterDoc::SearchSelected() {
@@ -228,12 +231,19 @@ bool CQuilterDoc::SearchSelected() {
     return SearchMolecules(molecules);
 }
 
-bool CQuilterDoc::SearchMolecules(const std::vector<const CSxMolX*>& molecules) {
+bool CQuilterDoc::SearchMolecules(std::vector<const CSxMolX*> molecules) {
+    std::string leftOut;
     for (;;) {
         CSearchStop stop;
         if (RunSearch(molecules, stop)) {
             UpdateAllViews(nullptr, kHintBlocks);
             SetModifiedFlag();
+            if (!leftOut.empty()) {
+                CTcxMsgBox::Show(DialogParent(),
+                                 QStringLiteral("Searched without the identical sequences: %1.")
+                                     .arg(QString::fromStdString(leftOut)),
+                                 MB_OK | MB_ICONASTERISK);
+            }
             return true;
         }
         if (stop.message.empty()) {
@@ -243,11 +253,19 @@ bool CQuilterDoc::SearchMolecules(const std::vector<const CSxMolX*>& molecules) 
         if (stop.workingCutoff >= 0) {
             actions << QStringLiteral("Search with cutoff %1").arg(stop.workingCutoff);
         }
+        // Offered while at least two molecules would remain to compare.
+        if (stop.copies > 0 && static_cast<int>(molecules.size()) - stop.copies >= 2) {
+            actions << QString::fromLatin1(kSearchWithoutCopies);
+        }
         const int answer =
             CTcxMsgBox::ShowWithActions(DialogParent(), QString::fromStdString(stop.message),
                                         actions, MB_OK | MB_ICONEXCLAMATION);
-        if (answer != CTcxMsgBox::kFirstAction) {
+        if (answer < CTcxMsgBox::kFirstAction) {
             return false;
+        }
+        if (actions[answer - CTcxMsgBox::kFirstAction] == QLatin1String(kSearchWithoutCopies)) {
+            molecules = WithoutCopies(molecules, leftOut);
+            continue;
         }
         // As if the user had entered the cutoff in the parameters before searching again: the
         // project keeps it whether or not that search completes.
@@ -267,6 +285,7 @@ bool CQuilterDoc::RunSearch(const std::vector<const CSxMolX*>& molecules, CSearc
                 const int ok = tool.Run();
                 stop.message = tool.StoppedMessage();
                 stop.workingCutoff = tool.WorkingCutoff();
+                stop.copies = CountCopies(tool.CopyOf());
                 return ok;
             },
             true, true, DialogParent());

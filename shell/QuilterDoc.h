@@ -74,7 +74,7 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     bool AddFiles(const QStringList& paths);
     // Searches the selected molecules through the progress dialog; true when blocks were
     // installed. A search that stops for lack of room offers to search again with the lowest
-    // cutoff that completes.
+    // cutoff that completes, or without the molecules that copy others.
     bool SearchSelected();
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
@@ -95,7 +95,7 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
 
   private:
     struct CSearchStop;
-    bool SearchMolecules(const std::vector<const CSxMolX*>& molecules);
+    bool SearchMolecules(std::vector<const CSxMolX*> molecules);
     // One search through the progress dialog; a search out of room fills `stop`.
     bool RunSearch(const std::vector<const CSxMolX*>& molecules, CSearchStop& stop);
     // A new project with the parameters of the user's "default.bp1".
