@@ -21,18 +21,56 @@ CFreqSet StatisticsFrequencies(const CScoreMatrix& matrix) {
     return RobinsonFrequencies();
 }
 
-CColumnBackground ColumnBackground(const CScoreMatrix& matrix, const CFreqSet& frequencies) {
-    CColumnBackground background;
-    std::vector<int> indexes;
+namespace {
+
+// The alphabet positions of the letters with a positive frequency, each letter's first position
+// only: the later ones are unreachable when sequences are encoded.
+std::vector<int> BackgroundPositions(const CScoreMatrix& matrix, const CFreqSet& frequencies) {
+    std::vector<int> positions;
     const std::string& alphabet = matrix.Alphabet();
     for (int i = 0; i < matrix.Size(); ++i) {
         const std::optional<double> frequency = frequencies.FrequencyOf(alphabet[i]);
-        // Only the first of repeated letters is reachable when sequences are encoded.
-        if (frequency && *frequency > 0 && alphabet.find(alphabet[i]) == std::size_t(i)) {
-            indexes.push_back(i);
-            background.frequencies.push_back(*frequency);
+        if (frequency && *frequency > 0 && alphabet.find(alphabet[i]) == std::size_t(i))
+            positions.push_back(i);
+    }
+    return positions;
+}
+
+}  // namespace
+
+bool SameStatisticsInputs(const CScoreMatrix& a, const CScoreMatrix& b) {
+    const CFreqSet frequenciesA = StatisticsFrequencies(a);
+    const CFreqSet frequenciesB = StatisticsFrequencies(b);
+    // The letters of each in alphabetical order, so that reordering changes nothing.
+    const auto byLetter = [](const CScoreMatrix& matrix, const CFreqSet& frequencies) {
+        std::vector<int> positions = BackgroundPositions(matrix, frequencies);
+        std::sort(positions.begin(), positions.end(), [&](int x, int y) {
+            return matrix.Alphabet()[x] < matrix.Alphabet()[y];
+        });
+        return positions;
+    };
+    const std::vector<int> inA = byLetter(a, frequenciesA);
+    const std::vector<int> inB = byLetter(b, frequenciesB);
+    if (inA.size() != inB.size())
+        return false;
+    for (std::size_t i = 0; i < inA.size(); ++i) {
+        const char letter = a.Alphabet()[inA[i]];
+        if (letter != b.Alphabet()[inB[i]] ||
+            frequenciesA.FrequencyOf(letter) != frequenciesB.FrequencyOf(letter))
+            return false;
+        for (std::size_t j = 0; j < inA.size(); ++j) {
+            if (a.ScoreAt(inA[i], inA[j]) != b.ScoreAt(inB[i], inB[j]))
+                return false;
         }
     }
+    return true;
+}
+
+CColumnBackground ColumnBackground(const CScoreMatrix& matrix, const CFreqSet& frequencies) {
+    CColumnBackground background;
+    const std::vector<int> indexes = BackgroundPositions(matrix, frequencies);
+    for (int i : indexes)
+        background.frequencies.push_back(*frequencies.FrequencyOf(matrix.Alphabet()[i]));
     const double total =
         std::accumulate(background.frequencies.begin(), background.frequencies.end(), 0.0);
     for (double& frequency : background.frequencies)
