@@ -51,6 +51,9 @@ class CSimTool {
     // gives nearly every diagonal of every pair a hit, and long molecules have millions of
     // diagonals; each hit holds about a hundred bytes through the search.
     static constexpr std::size_t kDefaultHitLimit = std::size_t{1} << 21;
+    // How many hits, about, the search for a working cutoff expands to judge a cutoff before it
+    // runs the likeliest ones in full.
+    static constexpr std::size_t kSampledHits = 2048;
 
     // Why a run did not complete.
     enum Failure {
@@ -178,7 +181,6 @@ class CSimTool {
     // expands about kSampledHits of the hits, evenly spread, and judges their diagonals as a
     // share of the budget.
     std::optional<bool> FitsWithCutoff(const CScoreGrid& grid, int cutoff, bool sampled);
-    static constexpr std::size_t kSampledHits = 2048;
     // Starts a phase of `total` items; while probing, the text names the cutoff tried.
     void StartPhase(const std::string& text, int total);
     // Clears what phases one and two found.
