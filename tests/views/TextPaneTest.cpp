@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -516,10 +517,17 @@ TEST_F(TextPaneTest, TheMarkedRegionIsAnalysedBesideTheEntireProtein) {
             position = r;
     }
     ASSERT_GE(position, 0);
+    m_pane.Area()->SetFocusRow(position);
+    m_pane.Area()->verticalScrollBar()->setValue(position - 2);  // in rows
+    const int firstVisible = m_pane.Area()->FirstVisibleRow();
+    ASSERT_GT(firstVisible, 0);
     const auto* rows = static_cast<const CTextRows*>(m_pane.PrintableRows());
     QTest::mouseClick(Viewport(), Qt::LeftButton, {},
                       QPoint(rows->TextLeft(position) + 10, RowTop(position) + RowHeight() / 2));
     QCoreApplication::processEvents();
     EXPECT_GE(RowOfText("Analysis\tResidues 5 to 12"), 0);
     EXPECT_LT(RowOfText("Analysis\tResidues 3 to 8"), 0);
+    // The update left the focus and the view where the click was.
+    EXPECT_EQ(m_pane.Area()->FocusRow(), position);
+    EXPECT_EQ(m_pane.Area()->FirstVisibleRow(), firstVisible);
 }

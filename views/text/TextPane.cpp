@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <numeric>
@@ -92,13 +93,18 @@ void CBlockTextView::OnUpdate(CPaneView*, int hint) {
         Rebuild();
 }
 
-// Every update describes the project anew; the selection, the open folders and the focused
-// molecule are kept (by titles, since indices move when molecules go).
+// Every update describes the project anew; the selection, the open folders, the focus and the
+// scroll position are kept. The focus stays on its row when that row still shows the same text
+// (an analysis added below it); otherwise it goes to its molecule's folder, found by title
+// since indices move when molecules go.
 void CBlockTextView::Rebuild() {
     const std::vector<CTextOutline::FolderPath> open = m_outline.OpenFolderPaths();
+    const int focusRow = m_area->FocusRow();
     const int focus = FocusMolecule();
     const std::string focusTitle =
         focus >= 0 ? m_outline.Row(m_outline.MoleculeRow(focus)).paragraph->text : "";
+    const std::string focusText = focus >= 0 ? m_outline.Row(focusRow).paragraph->text : "";
+    const int scroll = m_area->verticalScrollBar()->value();
     const std::vector<std::string> selected = SelectedMolecules();
     const CBlockProject* project = Project();
     std::vector<std::string> titles;
@@ -106,10 +112,18 @@ void CBlockTextView::Rebuild() {
         titles.push_back(MoleculeFolderTitle(*project->MoleculeAt(m)));
     m_outline.Reset(titles, [this](int m) { return Describe(m); });
     m_outline.OpenFolders(open);
-    const auto focusMolecule = std::find(titles.begin(), titles.end(), focusTitle);
     m_area->RowsChanged();
-    m_area->SetFocusRow(m_outline.MoleculeRow(
-        focusMolecule == titles.end() ? 0 : static_cast<int>(focusMolecule - titles.begin())));
+    if (focus >= 0 && focusRow < m_outline.RowCount() &&
+        m_outline.Row(focusRow).paragraph->text == focusText &&
+        m_outline.Row(m_outline.MoleculeRow(m_outline.Row(focusRow).molecule)).paragraph->text ==
+            focusTitle) {
+        m_area->verticalScrollBar()->setValue(scroll);
+        m_area->SetFocusRow(focusRow);
+    } else {
+        const auto molecule = std::find(titles.begin(), titles.end(), focusTitle);
+        m_area->SetFocusRow(m_outline.MoleculeRow(
+            molecule == titles.end() ? 0 : static_cast<int>(molecule - titles.begin())));
+    }
     SelectMolecules(selected);
 }
 
