@@ -33,6 +33,10 @@ bool IsCheckDue(std::size_t step) {
     return step % 16 == 0;
 }
 
+// How many times longer than the other member's partner list one must be to be searched by
+// halving rather than walked.
+constexpr std::size_t kWalkRatio = 16;
+
 // The order of the (member, offset) sequences of diagonals that grew from one hit.
 bool ComesBefore(const CSimDiag& a, const CSimDiag& b) {
     const std::size_t common = std::min(a.members.size(), b.members.size());
@@ -123,22 +127,39 @@ void CDiagonalExpander::CollectPlacements(const CSimHit& hit) {
     m_placements.clear();
     std::vector<CPlacement> excluded;
     // A placement (k, o) relative to the first member joins the hit when the second member has
-    // a hit with k at o - d: both lists are ordered, so one pass over each finds them all.
+    // a hit with k at o - d. It is found from either member's ordered list: from the first's as
+    // (k, o) with (k, o - d) in the second's, or from the second's as (k, o - d) with (k, o) in
+    // the first's. Lists of similar length are walked together in one pass; a molecule far longer
+    // than the others has a far longer list, and that one is searched by halving instead, once
+    // per key of the shorter one.
     const std::vector<std::uint64_t>& ofFirst = (*m_partners)[hit.first];
     const std::vector<std::uint64_t>& ofSecond = (*m_partners)[hit.second];
-    auto next = ofSecond.begin();
-    for (std::uint64_t key : ofFirst) {
+    const bool fromSecond = ofFirst.size() > kWalkRatio * ofSecond.size();
+    const std::vector<std::uint64_t>& walked = fromSecond ? ofSecond : ofFirst;
+    const std::vector<std::uint64_t>& searched = fromSecond ? ofFirst : ofSecond;
+    const int other = fromSecond ? hit.first : hit.second;
+    // What turns an offset of the walked list into one of the searched list.
+    const std::int32_t shift = fromSecond ? hit.offset : -hit.offset;
+    const bool halving = searched.size() > kWalkRatio * walked.size();
+    auto next = searched.begin();
+    for (std::uint64_t key : walked) {
         const int molecule = static_cast<int>(key >> 32);
-        if (molecule == hit.second)
+        if (molecule == other)
             continue;
         const std::int32_t offset = static_cast<std::int32_t>(std::uint32_t(key) ^ 0x80000000u);
-        const std::uint64_t wanted = PartnerKey(molecule, offset - hit.offset);
-        while (next != ofSecond.end() && *next < wanted)
-            ++next;
-        if (next == ofSecond.end())
+        const std::uint64_t wanted = PartnerKey(molecule, offset + shift);
+        if (halving) {
+            next = std::lower_bound(next, searched.end(), wanted);
+        } else {
+            while (next != searched.end() && *next < wanted)
+                ++next;
+        }
+        if (next == searched.end())
             break;
-        if (*next == wanted)
-            (molecule > hit.second ? m_placements : excluded).push_back({molecule, offset});
+        if (*next != wanted)
+            continue;
+        const std::int32_t relative = fromSecond ? offset + hit.offset : offset;
+        (molecule > hit.second ? m_placements : excluded).push_back({molecule, relative});
     }
     m_candidateCount = static_cast<int>(m_placements.size());
     m_placements.insert(m_placements.end(), excluded.begin(), excluded.end());
