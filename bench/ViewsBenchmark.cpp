@@ -11,11 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <QApplication>
 #include <QImage>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -29,6 +26,7 @@
 #include <QTableView>
 
 #include "AlignmentPane.h"
+#include "BenchSupport.h"
 #include "BlockProject.h"
 #include "Cli.h"
 #include "SchematicPane.h"
@@ -43,20 +41,6 @@ namespace {
 constexpr int kPaneWidth = 1600;
 constexpr int kPaneHeight = 1000;
 
-// Resident memory of the process in bytes.
-double ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096;
-}
-
-QTemporaryDir& Scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 std::string RandomFasta(int count, int length) {
     const std::string residues = "ACDEFGHIKLMNPQRSTVWY";
     std::mt19937 random(1);
@@ -70,12 +54,6 @@ std::string RandomFasta(int count, int length) {
         fasta += "\n";
     }
     return fasta;
-}
-
-std::string WriteScratch(const std::string& name, const std::string& text) {
-    const std::string path = Scratch().filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
 }
 
 std::unique_ptr<CBlockProject> RandomProject() {
@@ -533,10 +511,6 @@ void BM_ListFilterKeystroke_Kinase(benchmark::State& state) {
 
 // Heap bytes in use (resident memory hardly moves: the search before freed more than the list
 // takes).
-double HeapBytes() {
-    return static_cast<double>(mallinfo2().uordblks);
-}
-
 // Memory of the list of every kinase block, drawn once: heap in use and resident, above the
 // process before it.
 void BM_ListMemory_Kinase(benchmark::State& state) {

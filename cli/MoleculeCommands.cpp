@@ -1,5 +1,5 @@
-// tiler-blocks-cli import|export: sequence files read into a molecule list, and molecules
-// written by the export writers.
+// tiler-blocks-cli import|export|describe: sequence files read into a molecule list, molecules
+// written by the export writers, and their descriptions as the molecule browser shows them.
 
 #include <map>
 #include <memory>
@@ -11,6 +11,8 @@
 #include "export/SequenceWriters.h"
 #include "molecule/MolList.h"
 #include "molecule/MolListException.h"
+#include "text/MoleculeRtf.h"
+#include "text/MoleculeText.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ struct CMoleculeOptions {
     std::string raw;
     std::string format;
     std::string output;
+    bool rtf = false;
 };
 
 int RawTypeOf(const CMoleculeOptions& options) {
@@ -97,6 +100,29 @@ void RunExport(const CMoleculeOptions& options, CCliContext& context) {
     }
 }
 
+// Every folder written open: the description of each molecule in the browser's words, as plain
+// text (a tab per level) or as one Rich Text document.
+void RunDescribe(const CMoleculeOptions& options, CCliContext& context) {
+    CMolList list;
+    const bool allAdded = AddFiles(list, options, context);
+    if (list.Count() == 0)
+        throw CCliError(kCliBadInput, "tiler-blocks-cli: no molecule to describe");
+    std::vector<CTextPar> folders;
+    for (int i = 0; i < list.Count(); ++i)
+        folders.push_back(DescribeMolecule(*list.At(i)));
+    if (options.rtf) {
+        std::vector<const CTextPar*> paragraphs;
+        for (const CTextPar& folder : folders)
+            paragraphs.push_back(&folder);
+        context.out << MoleculeRtf(paragraphs, std::vector<int>(paragraphs.size(), 0));
+    } else {
+        for (const CTextPar& folder : folders)
+            context.out << PlainText(folder);
+    }
+    if (!allAdded)
+        context.status = kCliBadInput;
+}
+
 void AddRawOption(CLI::App* command, CMoleculeOptions& options) {
     command->add_option("--raw", options.raw, "How to read unrecognised files: protein or dna")
         ->check(CLI::IsMember({"protein", "dna"}));
@@ -106,21 +132,28 @@ void AddRawOption(CLI::App* command, CMoleculeOptions& options) {
 
 void AddMoleculeCommands(CLI::App& app, CCliContext& context) {
     auto importOptions = std::make_shared<CMoleculeOptions>();
-    CLI::App* import = app.add_subcommand(
+    CLI::App* importer = app.add_subcommand(
         "import", "Reads sequence files into a new project: NAME<TAB>LENGTH per molecule");
-    AddRawOption(import, *importOptions);
-    import->add_option("FILE", importOptions->files, "Sequence files")->required();
-    import->callback([importOptions, &context] { RunImport(*importOptions, context);
-});
+    AddRawOption(importer, *importOptions);
+    importer->add_option("FILE", importOptions->files, "Sequence files")->required();
+    importer->callback([importOptions, &context] { RunImport(*importOptions, context); });
 
-auto exportOptions = std::make_shared<CMoleculeOptions>();
-CLI::App* exporter =
-    app.add_subcommand("export", "Writes every molecule of the files in one sequence format");
-exporter->add_option("--format", exportOptions->format, "genpept, swissprot, fasta or raw")
-    ->required()
-    ->check(CLI::IsMember({"genpept", "swissprot", "fasta", "raw"}));
-AddRawOption(exporter, *exportOptions);
-exporter->add_option("-o", exportOptions->output, "Output file")->required();
-exporter->add_option("FILE", exportOptions->files, "Sequence files")->required();
-exporter->callback([exportOptions, &context] { RunExport(*exportOptions, context); });
+    auto exportOptions = std::make_shared<CMoleculeOptions>();
+    CLI::App* exporter =
+        app.add_subcommand("export", "Writes every molecule of the files in one sequence format");
+    exporter->add_option("--format", exportOptions->format, "genpept, swissprot, fasta or raw")
+        ->required()
+        ->check(CLI::IsMember({"genpept", "swissprot", "fasta", "raw"}));
+    AddRawOption(exporter, *exportOptions);
+    exporter->add_option("-o", exportOptions->output, "Output file")->required();
+    exporter->add_option("FILE", exportOptions->files, "Sequence files")->required();
+    exporter->callback([exportOptions, &context] { RunExport(*exportOptions, context); });
+
+    auto describeOptions = std::make_shared<CMoleculeOptions>();
+    CLI::App* describe = app.add_subcommand(
+        "describe", "Writes each molecule's description and analysis as the text pane shows it");
+    describe->add_flag("--rtf", describeOptions->rtf, "Rich Text instead of plain text");
+    AddRawOption(describe, *describeOptions);
+    describe->add_option("FILE", describeOptions->files, "Sequence files")->required();
+    describe->callback([describeOptions, &context] { RunDescribe(*describeOptions, context); });
 }

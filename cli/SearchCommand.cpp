@@ -13,6 +13,7 @@
 #include "Cli.h"
 #include "SimTool.h"
 #include "archive/FileIO.h"
+#include "search/IdenticalSequences.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct CSearchOptions {
     std::string msfPath;
     int threads = 0;
     bool quiet = false;
+    bool skipIdentical = false;
 };
 
 // Messages go to stderr; an unrecognised file is read as --raw says, or refused.
@@ -98,6 +100,7 @@ struct CSearchOutcome {
     std::size_t diagonals = 0;
     CSimTool::Failure failure = CSimTool::kNoFailure;
     int workingCutoff = -1;
+    int copies = 0;  // molecules searched whose sequence copies an earlier one's
     std::string failedMolecule;
     std::vector<std::string> messages;
 };
@@ -147,7 +150,14 @@ void AddFiles(const CSearchOptions& options, CBlockProject& project, CCliContext
 // Searches every molecule of the project; the project holds the result when it completed.
 CSearchOutcome SearchAll(CBlockProject& project, const CSearchOptions& options,
                          CCliContext& context) {
-    const std::vector<const CSxMolX*> molecules = project.AllMolecules();
+    std::vector<const CSxMolX*> molecules = project.AllMolecules();
+    if (options.skipIdentical) {
+        std::string leftOut;
+        molecules = WithoutCopies(molecules, leftOut);
+        // Said even with --quiet: the result holds fewer molecules than the files.
+        if (!leftOut.empty())
+            context.err << "tiler-blocks-cli: left out identical sequences: " << leftOut << "\n";
+    }
     const std::string refusal = CSimTool::TooManyMoleculesMessage(molecules.size());
     if (!refusal.empty())
         throw CCliError(kCliBadInput, "tiler-blocks-cli: " + refusal);
@@ -162,6 +172,7 @@ CSearchOutcome SearchAll(CBlockProject& project, const CSearchOptions& options,
         outcome.diagonals = tool.Diagonals().size();
         outcome.failure = tool.LastFailure();
         outcome.workingCutoff = tool.WorkingCutoff();
+        outcome.copies = CountCopies(tool.CopyOf());
         if (tool.FailedMolecule() >= 0) {
             outcome.failedMolecule = job.molecules[tool.FailedMolecule()].Name();
         }
@@ -173,11 +184,17 @@ CSearchOutcome SearchAll(CBlockProject& project, const CSearchOptions& options,
     return outcome;
 }
 
-// The cutoff that completes when the search found one, else the advice to raise it.
+// The cutoff that completes when the search found one, else the advice to raise it; and the
+// copies a search could leave out.
 std::string CutoffHint(const CSearchOutcome& outcome) {
-    if (outcome.workingCutoff < 0)
-        return " (a higher --cutoff helps)";
-    return "; --cutoff " + std::to_string(outcome.workingCutoff) + " completes";
+    std::string hint = outcome.workingCutoff < 0
+                           ? " (a higher --cutoff helps)"
+                           : "; --cutoff " + std::to_string(outcome.workingCutoff) + " completes";
+    if (outcome.copies > 0) {
+        hint += "; --skip-identical leaves out " + std::to_string(outcome.copies) +
+                (outcome.copies == 1 ? " copy" : " copies");
+    }
+    return hint;
 }
 
 std::string FailureText(const CSearchOutcome& outcome, const CBlockProject& project) {
@@ -308,5 +325,7 @@ void AddSearchCommand(CLI::App& app, CCliContext& context) {
     search->add_option("--threads", options->threads, "Worker threads (default: every core)")
         ->check(CLI::Range(1, 1024));
     search->add_flag("--quiet", options->quiet, "No progress and no summary line on stderr");
+    search->add_flag("--skip-identical", options->skipIdentical,
+                     "Leave out molecules whose sequence copies an earlier one's");
     search->callback([options, &context] { RunSearch(*options, context); });
 }

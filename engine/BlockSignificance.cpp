@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ColumnStatistics.h"
 #include "ScoreMatrix.h"
 #include "SimBlockSet.h"
 
@@ -18,6 +19,26 @@ double ElementarySymmetricSum(std::span<const double> lengths, int n) {
             sums[k] += length * sums[k - 1];
     }
     return sums[n];
+}
+
+double EdgeCorrectedSpace(std::span<const double> lengths, int n, double k, double h) {
+    const double space = ElementarySymmetricSum(lengths, n);
+    const double width = std::log(k * space) / h;
+    if (!(h > 0) || !(width > 0))
+        return space;
+    std::vector<double> shortened;
+    shortened.reserve(lengths.size());
+    for (double length : lengths)
+        shortened.push_back(std::max(1.0, length - width));
+    return ElementarySymmetricSum(shortened, n);
+}
+
+double SearchSpace(std::span<const double> lengths, int n, const CScoreMatrix& matrix) {
+    double lambda = 0.0;
+    double k = 0.0;
+    if (n > kEdgeCorrectedMembers || !matrix.Statistics().Lookup(n, lambda, k))
+        return ElementarySymmetricSum(lengths, n);
+    return EdgeCorrectedSpace(lengths, n, k, ColumnEntropy(matrix, n, lambda));
 }
 
 namespace {
@@ -52,9 +73,8 @@ CBlockSignificance EvaluateBlockSignificance(const CSimBlock& block, const CSimB
     const int n = block.SequenceCount(layout);
     if (!blockSet || n < 2)
         return {};
-    return SignificanceOf(n, block.Score(layout),
-                          ElementarySymmetricSum(MoleculeLengths(*blockSet), n), matrix,
-                          expectationLimit);
+    return SignificanceOf(n, block.Score(layout), SearchSpace(MoleculeLengths(*blockSet), n, matrix),
+                          matrix, expectationLimit);
 }
 
 CSignificanceEvaluator::CSignificanceEvaluator(const CSimBlockSet& blockSet,
@@ -67,6 +87,14 @@ CSignificanceEvaluator::CSignificanceEvaluator(const CSimBlockSet& blockSet,
         for (std::size_t k = lengths.size(); k >= 1; --k)
             m_spaces[k] += length * m_spaces[k - 1];
     }
+    for (int n = 2; n <= kEdgeCorrectedMembers && n < static_cast<int>(m_spaces.size()); ++n)
+        m_spaces[static_cast<std::size_t>(n)] = SearchSpace(lengths, n, matrix);
+}
+
+double CSignificanceEvaluator::Space(int n) const {
+    // More members than molecules choose from no lengths at all, as the plain sum gives.
+    return n >= 0 && n < static_cast<int>(m_spaces.size()) ? m_spaces[static_cast<std::size_t>(n)]
+                                                           : 0.0;
 }
 
 CBlockSignificance CSignificanceEvaluator::Evaluate(const CSimBlock& block,
@@ -74,7 +102,5 @@ CBlockSignificance CSignificanceEvaluator::Evaluate(const CSimBlock& block,
     const int n = block.SequenceCount(layout);
     if (n < 2)
         return {};
-    // More members than molecules choose from no lengths at all, as the plain sum gives.
-    const double space = n < static_cast<int>(m_spaces.size()) ? m_spaces[n] : 0.0;
-    return SignificanceOf(n, block.Score(layout), space, m_matrix, m_expectationLimit);
+    return SignificanceOf(n, block.Score(layout), Space(n), m_matrix, m_expectationLimit);
 }

@@ -19,7 +19,8 @@ struct CBlockSignificance {
 
 // The significance of `block`'s layout within `blockSet` (null: not evaluated). The search space
 // is the n-th elementary symmetric sum of the lengths of the set's molecules, n being the
-// layout's sequence count; constants are those of min(n, 16) sequences.
+// layout's sequence count (edge-corrected for 2 and 3, see SearchSpace); constants are those of
+// min(n, 16) sequences.
 CBlockSignificance EvaluateBlockSignificance(const CSimBlock& block, const CSimBlockSet* blockSet,
                                              const CScoreMatrix& matrix, double expectationLimit,
                                              CSimBlock::Layout layout);
@@ -31,13 +32,30 @@ class CSignificanceEvaluator {
     CSignificanceEvaluator(const CSimBlockSet& blockSet, const CScoreMatrix& matrix,
                            double expectationLimit);
     CBlockSignificance Evaluate(const CSimBlock& block, CSimBlock::Layout layout) const;
+    // The search space of blocks of n members (SearchSpace).
+    double Space(int n) const;
 
   private:
     const CScoreMatrix& m_matrix;
     double m_expectationLimit;
-    // spaces[n] = the n-th elementary symmetric sum of the set's molecule lengths.
+    // spaces[n] = the search space of blocks of n members.
     std::vector<double> m_spaces;
 };
 
 // The sum over every choice of n different lengths of their product.
 double ElementarySymmetricSum(std::span<const double> lengths, int n);
+
+// Blocks of at most this many members have their search space corrected for the molecules' ends.
+inline constexpr int kEdgeCorrectedMembers = 3;
+
+// The search space of blocks of n members among molecules of `lengths`. A chance block that just
+// reaches significance is about ln(K space) / H columns wide and cannot start within that many
+// columns of a molecule's end, so for n up to kEdgeCorrectedMembers each length is shortened by
+// that width (never below 1) before the n-th elementary symmetric sum is taken; K and H are
+// those of n sequences in `matrix` (H from its scores, ColumnEntropy). Larger blocks, and
+// matrices without constants for n or without a positive H, use the lengths as they are.
+double SearchSpace(std::span<const double> lengths, int n, const CScoreMatrix& matrix);
+
+// The n-th elementary symmetric sum of the lengths, each shortened by the expected width
+// ln(k space) / h of a block in the uncorrected space (not when k space <= 1) and kept >= 1.
+double EdgeCorrectedSpace(std::span<const double> lengths, int n, double k, double h);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 #include "ScoreMatrix.h"
@@ -20,18 +21,56 @@ CFreqSet StatisticsFrequencies(const CScoreMatrix& matrix) {
     return RobinsonFrequencies();
 }
 
-CColumnBackground ColumnBackground(const CScoreMatrix& matrix, const CFreqSet& frequencies) {
-    CColumnBackground background;
-    std::vector<int> indexes;
+namespace {
+
+// The alphabet positions of the letters with a positive frequency, each letter's first position
+// only: the later ones are unreachable when sequences are encoded.
+std::vector<int> BackgroundPositions(const CScoreMatrix& matrix, const CFreqSet& frequencies) {
+    std::vector<int> positions;
     const std::string& alphabet = matrix.Alphabet();
     for (int i = 0; i < matrix.Size(); ++i) {
         const std::optional<double> frequency = frequencies.FrequencyOf(alphabet[i]);
-        // Only the first of repeated letters is reachable when sequences are encoded.
-        if (frequency && *frequency > 0 && alphabet.find(alphabet[i]) == std::size_t(i)) {
-            indexes.push_back(i);
-            background.frequencies.push_back(*frequency);
+        if (frequency && *frequency > 0 && alphabet.find(alphabet[i]) == std::size_t(i))
+            positions.push_back(i);
+    }
+    return positions;
+}
+
+}  // namespace
+
+bool SameStatisticsInputs(const CScoreMatrix& a, const CScoreMatrix& b) {
+    const CFreqSet frequenciesA = StatisticsFrequencies(a);
+    const CFreqSet frequenciesB = StatisticsFrequencies(b);
+    // The letters of each in alphabetical order, so that reordering changes nothing.
+    const auto byLetter = [](const CScoreMatrix& matrix, const CFreqSet& frequencies) {
+        std::vector<int> positions = BackgroundPositions(matrix, frequencies);
+        std::sort(positions.begin(), positions.end(), [&](int x, int y) {
+            return matrix.Alphabet()[x] < matrix.Alphabet()[y];
+        });
+        return positions;
+    };
+    const std::vector<int> inA = byLetter(a, frequenciesA);
+    const std::vector<int> inB = byLetter(b, frequenciesB);
+    if (inA.size() != inB.size())
+        return false;
+    for (std::size_t i = 0; i < inA.size(); ++i) {
+        const char letter = a.Alphabet()[inA[i]];
+        if (letter != b.Alphabet()[inB[i]] ||
+            frequenciesA.FrequencyOf(letter) != frequenciesB.FrequencyOf(letter))
+            return false;
+        for (std::size_t j = 0; j < inA.size(); ++j) {
+            if (a.ScoreAt(inA[i], inA[j]) != b.ScoreAt(inB[i], inB[j]))
+                return false;
         }
     }
+    return true;
+}
+
+CColumnBackground ColumnBackground(const CScoreMatrix& matrix, const CFreqSet& frequencies) {
+    CColumnBackground background;
+    const std::vector<int> indexes = BackgroundPositions(matrix, frequencies);
+    for (int i : indexes)
+        background.frequencies.push_back(*frequencies.FrequencyOf(matrix.Alphabet()[i]));
     const double total =
         std::accumulate(background.frequencies.begin(), background.frequencies.end(), 0.0);
     for (double& frequency : background.frequencies)
@@ -240,6 +279,16 @@ double SolveLambda(const CScoreDistribution& d) {
     return 0.5 * (low + high);
 }
 
+// E[X exp(lambda X)]: the mean score of the high-scoring columns, H / lambda.
+double TiltedMean(const CScoreDistribution& d, double lambda) {
+    double mean = 0.0;
+    for (std::size_t i = 0; i < d.probabilities.size(); ++i) {
+        const int score = d.lowest + static_cast<int>(i);
+        mean += d.probabilities[i] * score * std::exp(lambda * score);
+    }
+    return mean;
+}
+
 // Probabilities this small are dropped from the ends of the partial-sum distributions of the K
 // series: each term changes by at most this much per dropped score.
 constexpr double kNegligible = 1e-40;
@@ -310,12 +359,7 @@ bool KarlinAltschulConstants(const CScoreDistribution& distribution, CColumnCons
     if (!(mean < 0) || highest <= 0)
         return false;
     const double lambda = SolveLambda(d);
-    // E[X exp(lambda X)]: the mean score of the high-scoring columns, H / lambda.
-    double tiltedMean = 0.0;
-    for (std::size_t i = 0; i < d.probabilities.size(); ++i) {
-        const int score = d.lowest + static_cast<int>(i);
-        tiltedMean += d.probabilities[i] * score * std::exp(lambda * score);
-    }
+    const double tiltedMean = TiltedMean(d, lambda);
     const double sigma = KarlinSigma(d, lambda);
     constants.lambda = lambda / span;
     constants.h = lambda * tiltedMean;
@@ -376,4 +420,44 @@ CColumnStatisticsResult AddColumnStatistics(CScoreMatrix& matrix, const ColumnPr
     for (const CColumnConstants& constants : result.constants)
         table.Set(constants.sequences, asWritten(constants.lambda), asWritten(constants.k), false);
     return result;
+}
+
+namespace {
+
+// The entropies asked for last, so that evaluating the blocks of a list one by one enumerates
+// each column distribution once.
+struct CEntropyCacheEntry {
+    std::vector<int> scores;
+    std::vector<double> frequencies;
+    int sequences = 0;
+    double lambda = 0.0;
+    double h = 0.0;
+};
+
+}  // namespace
+
+double ColumnEntropy(const CScoreMatrix& matrix, int sequences, double lambda) {
+    if (sequences < 2 || !(lambda > 0))
+        return 0.0;
+    const CColumnBackground background = ColumnBackground(matrix, StatisticsFrequencies(matrix));
+    if (background.Letters() == 0)
+        return 0.0;
+    constexpr std::size_t kCacheSize = 4;
+    static std::mutex cacheMutex;
+    static std::vector<CEntropyCacheEntry> cache;
+    {
+        const std::lock_guard lock(cacheMutex);
+        for (const CEntropyCacheEntry& entry : cache) {
+            if (entry.sequences == sequences && entry.lambda == lambda &&
+                entry.scores == background.scores && entry.frequencies == background.frequencies)
+                return entry.h;
+        }
+    }
+    const double tilted = TiltedMean(ColumnScoreDistribution(background, sequences), lambda);
+    const double h = std::isfinite(tilted) && tilted > 0 ? lambda * tilted : 0.0;
+    const std::lock_guard lock(cacheMutex);
+    if (cache.size() == kCacheSize)
+        cache.erase(cache.begin());
+    cache.push_back({background.scores, background.frequencies, sequences, lambda, h});
+    return h;
 }

@@ -54,6 +54,17 @@ CScoreDistribution ColumnScoreDistribution(const CColumnBackground& background, 
 // the expected score is not negative or no score is positive.
 bool KarlinAltschulConstants(const CScoreDistribution& distribution, CColumnConstants& constants);
 
+// Whether `a` and `b` have the same column statistics: the same letters with a background
+// frequency (under StatisticsFrequencies), alike frequent, and every pair of them scoring the
+// same, wherever the letters stand in the alphabets. Scores of letters without a frequency
+// (B, Z and X in a protein matrix) do not count.
+bool SameStatisticsInputs(const CScoreMatrix& a, const CScoreMatrix& b);
+
+// H, the relative entropy in nats per column, of columns of `sequences` residues of `matrix`
+// under StatisticsFrequencies with the given lambda: lambda E[X exp(lambda X)]. 0 when it is
+// not positive or there are no letters. The last few answers are kept, as blocks ask one by one.
+double ColumnEntropy(const CScoreMatrix& matrix, int sequences, double lambda);
+
 struct CColumnStatisticsResult {
     std::vector<CColumnConstants> constants;  // for 2..largest sequences, in order
     bool cancelled = false;

@@ -12,6 +12,7 @@
 #include "search/DiagonalExpansion.h"
 #include "search/DiagonalScan.h"
 #include "search/HitMasks.h"
+#include "search/IdenticalSequences.h"
 #include "search/MatrixAdapter.h"
 #include "search/MemoryStatus.h"
 #include "search/OrderedWork.h"
@@ -135,6 +136,7 @@ int CSimTool::Run() {
     m_failure = kNoFailure;
     m_failedMolecule = -1;
     m_workingCutoff = -1;
+    m_copyOf.clear();
     ClearFindings();
     SetStatusText("Initializing...");
     m_result->ClearBlocks();
@@ -144,6 +146,7 @@ int CSimTool::Run() {
         ShowMessage(TooManyMoleculesMessage(m_molecules.size()));
         return Fail(kTooManyMolecules);
     }
+    FindCopies();
     try {
         if (!FitsInMemory())
             return Fail(kNotEnoughMemory);
@@ -183,18 +186,33 @@ int CSimTool::FinishStopped(const CScoreGrid& grid, bool probe) {
     if (m_failure == kTooManyHits || m_failure == kTooManyDiagonals) {
         if (probe)
             m_workingCutoff = ProbeCutoff(grid);
-        ShowMessage(OutOfRoomMessage(m_failure, m_workingCutoff));
+        std::vector<std::string> names;
+        for (const CSimMol& molecule : m_molecules)
+            names.push_back(molecule.Name());
+        const std::string copies = CountCopies(m_copyOf) > 0 ? DescribeCopies(m_copyOf, names) : "";
+        ShowOutOfRoomMessage(OutOfRoomMessage(m_failure, m_workingCutoff, copies));
     }
     return Finish(0);
 }
 
-std::string CSimTool::OutOfRoomMessage(Failure failure, int workingCutoff) {
+std::string CSimTool::OutOfRoomMessage(Failure failure, int workingCutoff,
+                                       const std::string& copies) {
     std::string message = failure == kTooManyHits ? kTooManyHitsMessage : kTooManyDiagonalsMessage;
     if (workingCutoff >= 0) {
         message += "\nA search with pairwise score cutoff " + std::to_string(workingCutoff) +
                    " completes.";
     }
+    // Copies multiply what the search keeps: a search without them may fit.
+    if (!copies.empty())
+        message += "\nSome molecules have identical sequences: " + copies + ".";
     return message;
+}
+
+void CSimTool::FindCopies() {
+    std::vector<std::string_view> sequences;
+    for (const CSimMol& molecule : m_molecules)
+        sequences.push_back(molecule.Sequence());
+    m_copyOf = FindIdenticalSequences(sequences);
 }
 
 int CSimTool::ProbeCutoff(const CScoreGrid& grid) {
@@ -483,6 +501,10 @@ bool CSimTool::IsCancelled() {
 }
 
 void CSimTool::ShowMessage(const std::string&) {}
+
+void CSimTool::ShowOutOfRoomMessage(const std::string& message) {
+    ShowMessage(message);
+}
 
 bool CSimTool::IsMemoryLow() {
     return m_memoryWatch->IsLow();

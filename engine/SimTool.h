@@ -67,8 +67,10 @@ class CSimTool {
     };
 
     // The message for a search that stopped on the hit limit or the diagonals' budget, naming
-    // the lowest cutoff that completes when one was found (`workingCutoff` >= 0).
-    static std::string OutOfRoomMessage(Failure failure, int workingCutoff);
+    // the lowest cutoff that completes when one was found (`workingCutoff` >= 0), and the
+    // molecules that copy others when `copies` describes them (DescribeCopies).
+    static std::string OutOfRoomMessage(Failure failure, int workingCutoff,
+                                        const std::string& copies = {});
     // The message for a selection of `count` molecules that one search cannot hold; empty when
     // the count is fine. Callers show it before starting a search.
     static std::string TooManyMoleculesMessage(std::size_t count);
@@ -104,6 +106,9 @@ class CSimTool {
     // phases: the lowest cutoff at or above its own at which those phases fit, else -1 (the
     // search was cancelled or ran low on memory while looking for it, or stopped later).
     int WorkingCutoff() const { return m_workingCutoff; }
+    // For each molecule, the earlier one whose sequence it copies, else -1 (see
+    // FindIdenticalSequences); found when Run() starts.
+    const std::vector<int>& CopyOf() const { return m_copyOf; }
     // The molecule whose text did not encode (kUnencodableSequence), else -1.
     int FailedMolecule() const { return m_failedMolecule; }
     // L, the length of the longest sequence (0 for no molecules).
@@ -128,6 +133,10 @@ class CSimTool {
     virtual bool IsCancelled();
     // A message the user must see (low memory): the GUI shows a box, the command line prints it.
     virtual void ShowMessage(const std::string& message);
+    // The message of a search that stopped on the hit limit or the diagonals' budget, once the
+    // working cutoff is known; the base shows it through ShowMessage(). A front end that offers
+    // to search again shows it itself after the run.
+    virtual void ShowOutOfRoomMessage(const std::string& message);
     // Whether the system is low on memory; the base reads the system figures, at most a few
     // times a second. Called from the worker threads of the search too.
     virtual bool IsMemoryLow();
@@ -145,6 +154,7 @@ class CSimTool {
     // the budgets from what is left.
     bool FitsInMemory();
     bool EncodeMolecules();
+    void FindCopies();
     // The molecules' codes, in molecule order.
     std::vector<const std::vector<std::uint8_t>*> EncodedSequences() const;
     // The phases; false when the run must end at once (the failure is recorded).
@@ -193,6 +203,7 @@ class CSimTool {
     bool m_probing = false;
     int m_workingCutoff = -1;
     int m_failedMolecule = -1;
+    std::vector<int> m_copyOf;
     std::unique_ptr<CMemoryWatch> m_memoryWatch;
     std::optional<std::size_t> m_fixedBudget;
     std::size_t m_diagonalBudget = kDefaultMemoryBudget;

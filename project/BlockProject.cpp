@@ -6,12 +6,31 @@
 #include <map>
 
 #include "SimTool.h"
+#include "search/IdenticalSequences.h"
 #include "molecule/MolEntryOf.h"
 #include "molecule/MolListException.h"
 
 bool RunSearchJob(CSearchJob& job) {
     CSimTool tool(job.matrix, job.parameters, job.molecules, &job.result);
     return tool.Run() == 1;
+}
+
+std::vector<const CSxMolX*> WithoutCopies(const std::vector<const CSxMolX*>& molecules,
+                                          std::string& leftOut) {
+    std::vector<std::string_view> sequences;
+    std::vector<std::string> names;
+    for (const CSxMolX* molecule : molecules) {
+        sequences.push_back(molecule->Sequence());
+        names.push_back(molecule->Name());
+    }
+    const std::vector<int> copyOf = FindIdenticalSequences(sequences);
+    leftOut = DescribeCopies(copyOf, names);
+    std::vector<const CSxMolX*> kept;
+    for (std::size_t i = 0; i < molecules.size(); ++i) {
+        if (copyOf[i] < 0)
+            kept.push_back(molecules[i]);
+    }
+    return kept;
 }
 
 CBlockProject::CBlockProject() : m_molecules(std::make_unique<CMolList>(kTypeProtein)) {}

@@ -38,6 +38,12 @@ struct CSearchJob {
 using SearchRunner = std::function<bool(CSearchJob& job)>;
 bool RunSearchJob(CSearchJob& job);
 
+// The molecules without those whose sequence copies an earlier one's, for a search that would
+// otherwise keep every copy's blocks. `leftOut` describes the copies left out ("c1 and c2 are
+// copies of c0"), or is empty when there were none.
+std::vector<const CSxMolX*> WithoutCopies(const std::vector<const CSxMolX*>& molecules,
+                                          std::string& leftOut);
+
 class CBlockProject : public CSerializable {
   public:
     TB_CLASS_TAG("BlockProject")

@@ -46,3 +46,7 @@ void CDeskTopSimTool::ShowMessage(const std::string& message) {
         &m_dialog, [this, text] { CTcxMsgBox::Show(&m_dialog, text, MB_OK | MB_ICONEXCLAMATION); },
         Qt::BlockingQueuedConnection);
 }
+
+void CDeskTopSimTool::ShowOutOfRoomMessage(const std::string& message) {
+    m_stoppedMessage = message;
+}

@@ -12,6 +12,10 @@ class CDeskTopSimTool : public CSimTool {
                     const std::vector<CSxMolEntry>& molecules, CSimBlockSet* result,
                     CProgressDlg& dialog);
 
+    // The message of a search that stopped on the hit limit or the diagonals' budget, kept for
+    // the caller to show with its offers once the dialog has closed; empty otherwise.
+    const std::string& StoppedMessage() const { return m_stoppedMessage; }
+
   protected:
     void BeginPhase(const std::string& text, int lower, int upper, int step) override;
     bool StepProgress() override;
@@ -20,7 +24,9 @@ class CDeskTopSimTool : public CSimTool {
     void SetStatusText(const std::string& text) override;
     bool IsCancelled() override;
     void ShowMessage(const std::string& message) override;
+    void ShowOutOfRoomMessage(const std::string& message) override;
 
   private:
     CProgressDlg& m_dialog;
+    std::string m_stoppedMessage;
 };

@@ -230,6 +230,16 @@ void CMainFrame::CreatePanes() {
     ConnectBlockList(static_cast<CBlockListView*>(m_panes[kListPane]));
     auto* text = static_cast<CBlockTextView*>(m_panes[kTextPane]);
     m_document.SetMoleculeSelection(text);
+    text->SetStretchShow([this](const CResidueSelection& residues) { ShowResidues(residues); });
+    // The analysis of a molecule's residues selected in the alignment (or, mirrored, in the
+    // schematic) is shown in its folder.
+    auto* aln = static_cast<CSegmentView*>(m_panes[kAlnPane]);
+    text->SetMarkedRegion(
+        [aln](const std::string& molecule) { return aln->SelectedResidues(molecule); });
+    connect(aln->Ctrl(), &CTilxCtrl::mouseSelectionCompleted, text,
+            &CBlockTextView::MarkedRegionsChanged);
+    connect(aln->Ctrl(), &CTilxCtrl::selectionCleared, text,
+            &CBlockTextView::MarkedRegionsChanged);
     m_document.SetActivePaneLookup([this] { return m_activePane.data(); });
     connect(text, &CBlockTextView::selectionChanged, &m_router, &CCommandRouter::RequestUpdate);
     connect(m_viewManager, &CViewManager::paneActivationRequested, this, [this](QWidget* pane) {
@@ -564,10 +574,12 @@ void CMainFrame::ReceiveBroadcast(const CBroadcastRecord& record) {
         record.sender == m_broadcast.OwnSender()) {
         return;
     }
-    const CResidueSelection selection{record.moleculeName, record.firstPosition,
-                                      record.lastPosition + 1};
-    m_panes[kAlnPane]->ShowReceivedSelection(selection);
-    m_panes[kSchemPane]->ShowReceivedSelection(selection);
+    ShowResidues({record.moleculeName, record.firstPosition, record.lastPosition + 1});
+}
+
+void CMainFrame::ShowResidues(const CResidueSelection& residues) {
+    m_panes[kAlnPane]->ShowReceivedSelection(residues);
+    m_panes[kSchemPane]->ShowReceivedSelection(residues);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

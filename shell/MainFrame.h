@@ -46,6 +46,8 @@ class CMainFrame : public QMainWindow, public ICommandTarget {
     void Paste();
     // Shows a selection that a sibling program broadcast.
     void ReceiveBroadcast(const CBroadcastRecord& record);
+    // Selects residues of one molecule in the alignment and schematic panes and scrolls to them.
+    void ShowResidues(const CResidueSelection& residues);
     CSelectionBroadcast& Broadcast() { return m_broadcast; }
 
     bool UpdateCommand(int id, CCommandState& state) override;

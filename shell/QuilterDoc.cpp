@@ -19,12 +19,14 @@
 #include "TcxMsgBox.h"
 #include "archive/FileIO.h"
 #include "export/SequenceWriters.h"
+#include "search/IdenticalSequences.h"
 #include "params/ParamsPropSht.h"
 #include "rows/SegmentView.h"
 
 namespace {
 
 const char kProjectFilter[] = "Tiler Blocks Projects (*.bpr)";
+const char kSearchWithoutCopies[] = "Search without identical sequences";
 const char kTemplateFilters[] = "Tiler Blocks templates(*.bp1);;All files(*.*)";
 
 // The message of a failed save, with the system's reason on its own line.
@@ -209,6 +211,13 @@ int CQuilterDoc::SelectedCount() const {
     return m_selection ? m_selection->SelectedCount() : 0;
 }
 
+// How a search that did not complete ended; the message is empty unless it ran out of room.
+struct CQuilterDoc::CSearchStop {
+    std::string message;
+    int workingCutoff = -1;
+    int copies = 0;  // molecules whose sequence copies an earlier one's
+};
+
 bool CQuilterDoc::SearchSelected() {
     if (!m_selection) {
         return false;
@@ -219,24 +228,70 @@ bool CQuilterDoc::SearchSelected() {
             molecules.push_back(molecule);
         }
     }
+    return SearchMolecules(molecules);
+}
+
+bool CQuilterDoc::SearchMolecules(std::vector<const CSxMolX*> molecules) {
+    std::string leftOut;
+    for (;;) {
+        CSearchStop stop;
+        if (RunSearch(molecules, stop)) {
+            UpdateAllViews(nullptr, kHintBlocks);
+            SetModifiedFlag();
+            if (!leftOut.empty()) {
+                CTcxMsgBox::Show(DialogParent(),
+                                 QStringLiteral("Searched without the identical sequences: %1.")
+                                     .arg(QString::fromStdString(leftOut)),
+                                 MB_OK | MB_ICONASTERISK);
+            }
+            return true;
+        }
+        if (stop.message.empty()) {
+            return false;
+        }
+        QStringList actions;
+        if (stop.workingCutoff >= 0) {
+            actions << QStringLiteral("Search with cutoff %1").arg(stop.workingCutoff);
+        }
+        // Offered while at least two molecules would remain to compare.
+        if (stop.copies > 0 && static_cast<int>(molecules.size()) - stop.copies >= 2) {
+            actions << QString::fromLatin1(kSearchWithoutCopies);
+        }
+        const int answer =
+            CTcxMsgBox::ShowWithActions(DialogParent(), QString::fromStdString(stop.message),
+                                        actions, MB_OK | MB_ICONEXCLAMATION);
+        if (answer < CTcxMsgBox::kFirstAction) {
+            return false;
+        }
+        if (actions[answer - CTcxMsgBox::kFirstAction] == QLatin1String(kSearchWithoutCopies)) {
+            molecules = WithoutCopies(molecules, leftOut);
+            continue;
+        }
+        // As if the user had entered the cutoff in the parameters before searching again: the
+        // project keeps it whether or not that search completes.
+        m_project->Params().SetCutoff(stop.workingCutoff);
+        SetModifiedFlag();
+    }
+}
+
+bool CQuilterDoc::RunSearch(const std::vector<const CSxMolX*>& molecules, CSearchStop& stop) {
     CGuiPrompt prompt(DialogParent());
-    const auto run = [this](CSearchJob& job) {
+    const auto run = [this, &stop](CSearchJob& job) {
         CProgressDlg dialog(
             QStringLiteral("Block search progress"),
-            [&job](CProgressDlg& progress) {
+            [&job, &stop](CProgressDlg& progress) {
                 CDeskTopSimTool tool(job.matrix, job.parameters, job.molecules, &job.result,
                                      progress);
-                return tool.Run();
+                const int ok = tool.Run();
+                stop.message = tool.StoppedMessage();
+                stop.workingCutoff = tool.WorkingCutoff();
+                stop.copies = CountCopies(tool.CopyOf());
+                return ok;
             },
             true, true, DialogParent());
         return m_runDialog(dialog) == QDialog::Accepted;
     };
-    const bool installed = m_project->Search(molecules, run, prompt);
-    if (installed) {
-        UpdateAllViews(nullptr, kHintBlocks);
-        SetModifiedFlag();
-    }
-    return installed;
+    return m_project->Search(molecules, run, prompt);
 }
 
 bool CQuilterDoc::HasBlockMolecules() const {

@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "CommandTarget.h"
 #include "PaneView.h"
 
 class CBlockProject;
+class CSxMolX;
 class CSegmentView;
 class CSettings;
 class IMoleculeSelection;
@@ -71,7 +73,8 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     // Adds sequence files in order; returns whether any was added.
     bool AddFiles(const QStringList& paths);
     // Searches the selected molecules through the progress dialog; true when blocks were
-    // installed.
+    // installed. A search that stops for lack of room offers to search again with the lowest
+    // cutoff that completes, or without the molecules that copy others.
     bool SearchSelected();
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
@@ -91,6 +94,10 @@ class CQuilterDoc : public QObject, public ICommandTarget, public IPaneDocument 
     void fileUsed(const QString& path);
 
   private:
+    struct CSearchStop;
+    bool SearchMolecules(std::vector<const CSxMolX*> molecules);
+    // One search through the progress dialog; a search out of room fills `stop`.
+    bool RunSearch(const std::vector<const CSxMolX*>& molecules, CSearchStop& stop);
     // A new project with the parameters of the user's "default.bp1".
     std::unique_ptr<CBlockProject> NewProject() const;
     void ReplaceProject(std::unique_ptr<CBlockProject> project);

@@ -62,6 +62,16 @@ QStringList CTcxMsgBox::ButtonTextsFor(unsigned type) {
 
 int CTcxMsgBox::Show(QWidget* parent, const QString& text, unsigned type,
                      const QString& caption) {
+    return ShowBox(parent, text, {}, type, caption);
+}
+
+int CTcxMsgBox::ShowWithActions(QWidget* parent, const QString& text, const QStringList& actions,
+                                unsigned type) {
+    return ShowBox(parent, text, actions, type, QString());
+}
+
+int CTcxMsgBox::ShowBox(QWidget* parent, const QString& text, const QStringList& actions,
+                        unsigned type, const QString& caption) {
     if (TestHook()) {
         return TestHook()(text, type);
     }
@@ -74,14 +84,19 @@ int CTcxMsgBox::Show(QWidget* parent, const QString& text, unsigned type,
     } else {
         box.setIcon(icon);
     }
-    const std::vector<ButtonSpec> specs = ButtonsFor(type);
     std::vector<std::pair<QPushButton*, int>> buttons;
+    for (int i = 0; i < actions.size(); ++i) {
+        buttons.emplace_back(box.addButton(actions[i], QMessageBox::ActionRole), kFirstAction + i);
+    }
+    const std::vector<ButtonSpec> specs = ButtonsFor(type);
+    const std::size_t firstOwn = buttons.size();
     for (const ButtonSpec& button : specs) {
         buttons.emplace_back(box.addButton(QString::fromLatin1(button.text), button.role),
                              button.result);
     }
-    const bool second = (type & MB_DEFBUTTON2) != 0 && buttons.size() > 1;
-    box.setDefaultButton(buttons[second ? 1 : 0].first);
+    // The type's own buttons keep their default: an action runs only when chosen.
+    const bool second = (type & MB_DEFBUTTON2) != 0 && specs.size() > 1;
+    box.setDefaultButton(buttons[firstOwn + (second ? 1 : 0)].first);
     box.setEscapeButton(buttons.back().first);
     box.exec();
     for (const auto& [button, result] : buttons) {

@@ -32,8 +32,18 @@ class CTcxMsgBox {
     // The caption is "Tiler Blocks" unless given.
     static int Show(QWidget* parent, const QString& text, unsigned type = MB_OK,
                     const QString& caption = QString());
+    // The answer of the first of ShowWithActions' own buttons; the next one answers one more.
+    static constexpr int kFirstAction = 100;
+    // A box with a button per action in front of the type's buttons, for messages that offer
+    // to do something about what they report. The test hook answers as for Show().
+    static int ShowWithActions(QWidget* parent, const QString& text, const QStringList& actions,
+                               unsigned type = MB_OK);
     static void SetTestHook(Hook hook);
 
     static QMessageBox::Icon IconFor(unsigned type);
     static QStringList ButtonTextsFor(unsigned type);
+
+  private:
+    static int ShowBox(QWidget* parent, const QString& text, const QStringList& actions,
+                       unsigned type, const QString& caption);
 };

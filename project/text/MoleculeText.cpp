@@ -1,11 +1,13 @@
 #include "MoleculeText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
 #include "molecule/ProteinAnalysis.h"
-#include "molecule/SxMol.h"
+#include "molecule/SxMolX.h"
 #include "text/Anchors.h"
+#include "text/LinkTargets.h"
 
 namespace {
 
@@ -161,9 +163,15 @@ CTextPar References(const std::vector<CSxReference>& references) {
     return group;
 }
 
-CTextPar Feature(const CSxFeature& feature) {
-    CTextPar group = Container(CTextPar::kGroup, "Start:" + std::to_string(feature.start) +
-                                                     " End:" + std::to_string(feature.end));
+// The feature's position is a link that shows its stretch in the sequence panes.
+CTextPar Feature(const std::string& key, const CSxFeature& feature) {
+    const std::string position =
+        "Start:" + std::to_string(feature.start) + " End:" + std::to_string(feature.end);
+    CTextPar group = Container(
+        CTextPar::kGroup,
+        feature.end >= feature.start
+            ? AnchorMarkup(StretchHref(key, feature.start, feature.end), position)
+            : position);
     if (feature.complement)
         group.children.push_back(Line("(Complementary)"));
     if (feature.location.find('<') != std::string::npos)
@@ -181,7 +189,8 @@ CTextPar Feature(const CSxFeature& feature) {
 
 // One folder per feature kind, in the order the kinds first appear; features without a
 // position on the sequence are listed apart.
-void AddFeatures(CTextPar& folder, const std::vector<CSxFeature>& features) {
+void AddFeatures(CTextPar& folder, const std::string& key,
+                 const std::vector<CSxFeature>& features) {
     CTextPar map = Container(CTextPar::kGroup, "Feature Map");
     CTextPar unmapped = Container(CTextPar::kGroup, "Imported Features Not Shown on Map");
     std::vector<std::string> kinds;
@@ -197,7 +206,7 @@ void AddFeatures(CTextPar& folder, const std::vector<CSxFeature>& features) {
             kinds.push_back(feature.key);
             map.children.push_back(Container(CTextPar::kFeatureFolder, feature.key));
         }
-        map.children[kind].children.push_back(Feature(feature));
+        map.children[kind].children.push_back(Feature(key, feature));
     }
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
         CTextPar& kindFolder = map.children[kind];
@@ -212,12 +221,28 @@ void AddTable(CTextPar& group, const std::vector<std::string>& rows, int table) 
         group.children.push_back({CTextPar::kTableRow, row, table, {}});
 }
 
-CTextPar Analysis(const CSxMol& molecule) {
+// The two tables of the entire protein, then, for a marked region, the same two of its residues.
+CTextPar Analysis(const CSxMol& molecule, std::optional<CResidueRange> marked) {
     CTextPar group = Container(CTextPar::kGroup, "Analysis");
-    if (const auto analysis = AnalyseProtein(molecule.Sequence())) {
+    const std::string& sequence = molecule.Sequence();
+    if (const auto analysis = AnalyseProtein(sequence)) {
         AddTable(group, AnalysisSummaryRows(*analysis, "Entire Protein"), 0);
         AddTable(group, CompositionRows(*analysis), 1);
     }
+    if (!marked)
+        return group;
+    const long length = static_cast<long>(sequence.size());
+    const long first = std::max(1L, marked->first);
+    const long last = std::min(length, marked->last);
+    if (first > last)
+        return group;
+    const auto region = AnalyseProtein(std::string_view(sequence).substr(
+        static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+    AddTable(group,
+             AnalysisSummaryRows(*region, "Residues " + std::to_string(first) + " to " +
+                                              std::to_string(last)),
+             2);
+    AddTable(group, CompositionRows(*region), 3);
     return group;
 }
 
@@ -227,7 +252,7 @@ std::string MoleculeFolderTitle(const CSxMol& molecule) {
     return molecule.Name() + " (" + std::to_string(molecule.SequenceLength()) + ")";
 }
 
-CTextPar DescribeMolecule(const CSxMol& molecule) {
+CTextPar DescribeMolecule(const CSxMolX& molecule, std::optional<CResidueRange> marked) {
     const CSxDescription& desc = molecule.Description();
     CTextPar folder = Container(CTextPar::kFolder, MoleculeFolderTitle(molecule));
     AddGroup(folder, GeneralDescription(molecule));
@@ -237,9 +262,9 @@ CTextPar DescribeMolecule(const CSxMol& molecule) {
     AddGroup(folder, std::move(comments));
     AddGroup(folder, StandardFields(desc));
     AddGroup(folder, References(desc.references));
-    AddFeatures(folder, desc.features);
+    AddFeatures(folder, molecule.Key(), desc.features);
     if (molecule.Kind() == kKindProtein)
-        AddGroup(folder, Analysis(molecule));
+        AddGroup(folder, Analysis(molecule, marked));
     return folder;
 }
 

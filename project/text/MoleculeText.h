@@ -3,10 +3,12 @@
 // the plain-text and Rich Text writers write: a folder per molecule holding the groups of its
 // description, the feature map and, for proteins, the analysis tables.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class CSxMol;
+class CSxMolX;
 
 struct CTextPar {
     enum Kind {
@@ -27,8 +29,17 @@ struct CTextPar {
 
 // The folder title of a molecule.
 std::string MoleculeFolderTitle(const CSxMol& molecule);
-// The folder of `molecule` with its whole description.
-CTextPar DescribeMolecule(const CSxMol& molecule);
+// Residues first..last of a molecule, 1-based and inclusive.
+struct CResidueRange {
+    long first = 0;
+    long last = 0;
+};
+
+// The folder of `molecule` with its whole description. Feature positions link to their stretch
+// of the molecule (by its key). A protein's analysis also covers its `marked` residues (cut at
+// the sequence's end) when there are any.
+CTextPar DescribeMolecule(const CSxMolX& molecule,
+                          std::optional<CResidueRange> marked = std::nullopt);
 
 // Plain text: one line per paragraph, indented by a tab per level, links as their text.
 std::string PlainText(const CTextPar& paragraph, int level = 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "text/Anchors.h"
 
@@ -188,4 +189,48 @@ std::optional<int> CTextOutline::Find(const std::string& text, int row, bool for
         }
     }
     return std::nullopt;
+}
+
+void CTextOutline::CollectOpen(const CTextPar& paragraph, FolderPath& path,
+                               std::vector<FolderPath>& paths) const {
+    path.push_back(paragraph.text);
+    if (paragraph.IsFolder() && m_open.contains(&paragraph))
+        paths.push_back(path);
+    for (const CTextPar& child : paragraph.children) {
+        if (child.IsContainer())
+            CollectOpen(child, path, paths);
+    }
+    path.pop_back();
+}
+
+std::vector<CTextOutline::FolderPath> CTextOutline::OpenFolderPaths() const {
+    std::vector<FolderPath> paths;
+    FolderPath path;
+    for (int molecule = 0; molecule < MoleculeCount(); ++molecule) {
+        if (m_described[molecule] || m_open.contains(&m_folders[molecule]))
+            CollectOpen(m_folders[molecule], path, paths);
+    }
+    return paths;
+}
+
+void CTextOutline::OpenFolders(const std::vector<FolderPath>& paths) {
+    std::unordered_map<std::string, int> molecules;
+    for (int molecule = MoleculeCount() - 1; molecule >= 0; --molecule)
+        molecules[m_folders[molecule].text] = molecule;
+    for (const FolderPath& path : paths) {
+        const auto found = path.empty() ? molecules.end() : molecules.find(path.front());
+        if (found == molecules.end())
+            continue;
+        const CTextPar* paragraph = &Folder(found->second);
+        for (std::size_t step = 1; paragraph && step < path.size(); ++step) {
+            const auto& children = paragraph->children;
+            const auto child = std::find_if(children.begin(), children.end(), [&](const CTextPar& c) {
+                return c.IsContainer() && c.text == path[step];
+            });
+            paragraph = child == children.end() ? nullptr : &*child;
+        }
+        if (paragraph && paragraph->IsFolder())
+            m_open.insert(paragraph);
+    }
+    Rebuild();
 }

@@ -21,6 +21,8 @@ struct COutlineRow {
 class CTextOutline {
   public:
     using Describe = std::function<CTextPar(int molecule)>;
+    // An open folder, named by the titles from its molecule's folder down to its own.
+    using FolderPath = std::vector<std::string>;
 
     // One closed folder per title; `describe` makes a molecule's folder when it is first needed.
     void Reset(const std::vector<std::string>& titles, Describe describe);
@@ -46,6 +48,11 @@ class CTextOutline {
     // first: [first, end).
     std::pair<int, int> FolderSpan(int row) const;
 
+    // Every open folder, so that a new outline of the same molecules can open them again.
+    std::vector<FolderPath> OpenFolderPaths() const;
+    // Opens the folders of `paths` that are there (describing their molecules).
+    void OpenFolders(const std::vector<FolderPath>& paths);
+
     // The next paragraph after (or before) `row` whose shown text holds `text`, ignoring case,
     // going round once; the folders around it are opened. Folders that are closed and never
     // described are searched too.
@@ -57,6 +64,8 @@ class CTextOutline {
     void AddRows(int molecule, const CTextPar& paragraph, int level, const CTextPar* parent);
     int RowOf(const CTextPar* paragraph) const;
     void SetAllOpen(CTextPar& paragraph, bool open);
+    void CollectOpen(const CTextPar& paragraph, FolderPath& path,
+                     std::vector<FolderPath>& paths) const;
     // Opens every folder on the way to `target` within `folder`; false when it is not there.
     bool OpenPathTo(CTextPar& folder, const CTextPar* target);
 

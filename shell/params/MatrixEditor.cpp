@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QVBoxLayout>
 
+#include "ColumnStatistics.h"
 #include "MatrixGridCtrl.h"
 #include "RecBar.h"
 #include "TcxMsgBox.h"
@@ -35,6 +36,7 @@ CMatrixEditor::CMatrixEditor(QWidget* parent)
 
 void CMatrixEditor::LoadMatrix(const CScoreMatrix& matrix) {
     m_matrix = matrix;
+    m_loaded = matrix;
     m_name->setText(QString::fromStdString(matrix.Name()));
     m_order->setText(QString::fromLatin1(matrix.Alphabet()));
     m_grid->Model().Reload();
@@ -48,7 +50,16 @@ void CMatrixEditor::StoreMatrix(CScoreMatrix& matrix) const {
 
 void CMatrixEditor::SetModified() {
     m_modified = true;
+    // Constants of other scores would judge blocks wrongly: none is better than stale ones.
+    if (SameStatisticsInputs(m_matrix, m_loaded))
+        m_matrix.Statistics() = m_loaded.Statistics();
+    else
+        m_matrix.Statistics().Clear();
     emit modified();
+}
+
+bool CMatrixEditor::StatisticsDropped() const {
+    return m_matrix.Statistics().IsEmpty() && !m_loaded.Statistics().IsEmpty();
 }
 
 void CMatrixEditor::RestoreOrder(int cursor) {

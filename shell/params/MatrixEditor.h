@@ -26,9 +26,14 @@ class CMatrixEditor : public QWidget {
     // Copies the matrix in, fills the fields, rebuilds the grid and clears the modified flag.
     void LoadMatrix(const CScoreMatrix& matrix);
     // Writes the name, the alphabet and the scores into `matrix`; its other members (type,
-    // frequencies, statistics, comment) are those of the matrix loaded.
+    // frequencies, comment) are those of the matrix loaded, and so are its statistics unless
+    // the edits changed a score they depend on (StatisticsDropped).
     void StoreMatrix(CScoreMatrix& matrix) const;
     bool IsModified() const { return m_modified; }
+    // The matrix loaded had statistics and the edits changed a score they are computed from, so
+    // the copy has none. Edits that only move letters, or change the scores of letters without a
+    // background frequency, keep them; changing a score back brings them back.
+    bool StatisticsDropped() const;
     void ClearModified() { m_modified = false; }
 
     // The editor's own copy, as edited so far (its name is set by StoreMatrix).
@@ -47,9 +52,12 @@ class CMatrixEditor : public QWidget {
   private:
     void OnOrderEdited(const QString& text);
     void RestoreOrder(int cursor);
+    // Every accepted change: sets the flag, keeps or drops the statistics, tells the page.
     void SetModified();
 
     CScoreMatrix m_matrix;
+    // The matrix as loaded, whose statistics hold as long as the edits keep their inputs.
+    CScoreMatrix m_loaded;
     QLineEdit* m_name;
     COrderEdit* m_order;
     CMatrixGridCtrl* m_grid;

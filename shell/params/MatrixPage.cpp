@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "BlockParamsPage.h"
 #include "ColumnStatistics.h"
@@ -41,7 +43,8 @@ CMatrixPage::CMatrixPage(const CScoreMatrix& matrix, CBlockParamsPage& paramsPag
       m_working(matrix),
       m_atEntry(matrix),
       m_paramsPage(paramsPage),
-      m_editor(new CMatrixEditor(this)) {
+      m_editor(new CMatrixEditor(this)),
+      m_statisticsNote(new QLabel(this)) {
     auto* select = new QPushButton(QStringLiteral("&Select matrix..."), this);
     auto* save = new QPushButton(QStringLiteral("&Save matrix..."), this);
     auto* clear = new QPushButton(QStringLiteral("Clear matrix"), this);
@@ -61,17 +64,49 @@ CMatrixPage::CMatrixPage(const CScoreMatrix& matrix, CBlockParamsPage& paramsPag
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    m_statisticsNote->setObjectName(QStringLiteral("statisticsNote"));
+    m_statisticsNote->setTextFormat(Qt::RichText);
+    layout->addWidget(m_statisticsNote);
     layout->addWidget(m_editor, 1);
+    connect(m_statisticsNote, &QLabel::linkActivated, this, &CMatrixPage::ComputeStatistics);
+    connect(m_editor, &CMatrixEditor::modified, this, &CMatrixPage::UpdateStatisticsNote);
     connect(select, &QPushButton::clicked, this, &CMatrixPage::SelectMatrix);
     connect(save, &QPushButton::clicked, this, &CMatrixPage::SaveMatrix);
     connect(clear, &QPushButton::clicked, this, &CMatrixPage::ClearMatrix);
     connect(statistics, &QPushButton::clicked, this, &CMatrixPage::ComputeStatistics);
+    UpdateStatisticsNote();
+}
+
+QString CMatrixPage::StatisticsNote(const CScoreMatrix& matrix, bool dropped) {
+    const CStatTable& table = matrix.Statistics();
+    if (!table.IsEmpty()) {
+        int fewest = table.Entries().front()->sequences;
+        int most = fewest;
+        for (const auto& entry : table.Entries()) {
+            fewest = std::min(fewest, static_cast<int>(entry->sequences));
+            most = std::max(most, static_cast<int>(entry->sequences));
+        }
+        return QStringLiteral("Statistics for blocks of %1 to %2 sequences: blocks are judged "
+                              "by P.")
+            .arg(fewest)
+            .arg(most);
+    }
+    const QString link = QStringLiteral(" <a href=\"statistics\">Compute them now</a>");
+    if (dropped)
+        return QStringLiteral("The scores changed: the statistics no longer hold and were "
+                              "dropped, so P is n/a.") +
+               link;
+    return QStringLiteral("No statistics: P is n/a.") + link;
+}
+
+void CMatrixPage::UpdateStatisticsNote() {
+    const CScoreMatrix& shown = m_loaded ? m_editor->Matrix() : m_working;
+    m_statisticsNote->setText(StatisticsNote(shown, m_loaded && m_editor->StatisticsDropped()));
 }
 
 void CMatrixPage::Activate() {
     if (!m_loaded) {
-        m_editor->LoadMatrix(m_working);
-        m_loaded = true;
+        Reload();
     }
     m_atEntry = m_working;
 }
@@ -124,6 +159,7 @@ QString CMatrixPage::ChooseFile(bool save, const QString& proposed) {
 void CMatrixPage::Reload() {
     m_editor->LoadMatrix(m_working);
     m_loaded = true;
+    UpdateStatisticsNote();
 }
 
 void CMatrixPage::OfferToSave() {

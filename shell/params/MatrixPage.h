@@ -9,6 +9,7 @@
 
 class CBlockParamsPage;
 class CMatrixEditor;
+class QLabel;
 class QPushButton;
 
 class CMatrixPage : public QWidget {
@@ -40,6 +41,11 @@ class CMatrixPage : public QWidget {
     // with a progress dialog that can cancel. False when cancelled or impossible.
     bool ComputeStatistics();
 
+    // The line under the buttons on the statistics of `matrix` (rich text: it links to the
+    // computation when there are none); `dropped` when an edit of the scores dropped them.
+    static QString StatisticsNote(const CScoreMatrix& matrix, bool dropped);
+    QLabel* StatisticsLabel() const { return m_statisticsNote; }
+
     const CScoreMatrix& Working() const { return m_working; }
     CMatrixEditor* Editor() const { return m_editor; }
 
@@ -51,11 +57,14 @@ class CMatrixPage : public QWidget {
     // The new matrix's default cutoff goes to the Parameters page when it has one.
     void PassCutoff();
     QString ChooseFile(bool save, const QString& proposed);
+    // The statistics note for what the editor holds now.
+    void UpdateStatisticsNote();
 
     CScoreMatrix m_working;
     // The working matrix when the page was last entered.
     CScoreMatrix m_atEntry;
     CBlockParamsPage& m_paramsPage;
     CMatrixEditor* m_editor;
+    QLabel* m_statisticsNote;
     bool m_loaded = false;
 };

@@ -209,3 +209,78 @@ TEST_F(MoleculeCli, EndlessInputStopsAtTheSizeLimit) {
 }
 
 }  // namespace
+
+// The browser's text of each molecule, every folder open: the folder title, then its groups a
+// tab in, their lines two tabs in; proteins end with the two analysis tables.
+TEST_F(MoleculeCli, DescribeWritesEachMoleculesFolderInOrder) {
+    const CRun run = RunTool({"describe", Fixture("genpept_globin.gp"),
+                              Write("two.fa", ">short\nACDW\n>nothing known\nXXXX\n")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& text = run.out;
+    const auto at = [&](const std::string& what) { return text.find(what); };
+    EXPECT_EQ(text.rfind("MYG_PROGU (153)\n\tGeneral Description\n\t\tProtein 153 AA\n", 0), 0u);
+    EXPECT_LT(at("\tComments\n"), at("\tStandard Fields\n"));
+    EXPECT_LT(at("\tStandard Fields\n"), at("\tReferences\n"));
+    EXPECT_LT(at("\tReferences\n"), at("\tFeature Map\n"));
+    EXPECT_LT(at("\tFeature Map\n"), at("\tAnalysis\n"));
+    EXPECT_NE(at("\t\tRegion (1 total)\n"), std::string::npos);
+    // Links are written as their text, never as markup.
+    EXPECT_EQ(at("<a "), std::string::npos);
+    // The short protein's figures, in the pane's formats.
+    const std::size_t shortFolder = at("short (4)\n");
+    ASSERT_NE(shortFolder, std::string::npos);
+    EXPECT_NE(text.find("\t\tMolecular Weight\t493.52 m.w.\n", shortFolder), std::string::npos);
+    EXPECT_NE(text.find("\t\tMolar Extinction coefficient\t5810\n", shortFolder),
+              std::string::npos);
+    // A protein of unknown letters only still gets finite figures.
+    const std::size_t unknown = at("nothing (4)\n");
+    ASSERT_NE(unknown, std::string::npos);
+    EXPECT_NE(text.find("\t\tX Xxx\t4\t", unknown), std::string::npos);
+    EXPECT_EQ(text.find("nan", unknown), std::string::npos);
+    EXPECT_EQ(text.find("inf", unknown), std::string::npos);
+}
+
+TEST_F(MoleculeCli, DescribeOfNucleicAcidsHasNoProteinAnalysis) {
+    const CRun run = RunTool({"describe", Fixture("embl_nucleic.embl")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\tGeneral Description\n\t\tCircular genomic DNA 70 BP\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Analysis"), std::string::npos);
+}
+
+// One Rich Text document for all molecules: groups balanced, special characters escaped.
+TEST_F(MoleculeCli, DescribeAsRichText) {
+    const std::string fasta = Write("odd.fa", ">odd{name}\nMKVW\n");
+    const CRun run = RunTool({"describe", "--rtf", Fixture("genpept_globin.gp"), fasta});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& rtf = run.out;
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi", 0), 0u);
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;  // an escaped brace or backslash, or the first letter of a control word
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_GE(depth, 0) << "at " << i;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_NE(rtf.find("odd\\{name\\} (4)"), std::string::npos);
+    EXPECT_NE(rtf.find("MYG_PROGU (153)"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\rtf1", 2), std::string::npos);
+}
+
+TEST_F(MoleculeCli, DescribeNeedsAReadableMolecule) {
+    const std::string raw = Write("plain.txt", "MKVL WWA\n");
+    const CRun refused = RunTool({"describe", raw});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    const CRun read = RunTool({"describe", "--raw", "protein", raw});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("\t\tLength\t7 aa\n"), std::string::npos) << read.out;
+    const CRun missing = RunTool({"describe", Path("missing.fa")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+}

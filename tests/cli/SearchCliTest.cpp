@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "QuilterParams.h"
 #include "ScoreMatrix.h"
+#include "SimTool.h"
 #include "TextLines.h"
 #include "archive/FileIO.h"
 #include "cli/CliRun.h"
@@ -357,6 +359,99 @@ TEST(SearchCli, ExitStatusesSayWhatWentWrong) {
                                                {"search"}}) {
         EXPECT_EQ(RunTool(args).status, 2) << args[1];
     }
+}
+
+// Twenty copies of a sequence whose ends match each other (runs of four W, 4 x 11 = 44, face
+// each other 14 apart): up to cutoff 44 every copy can sit on either of two diagonals, 2^20
+// maximal diagonals that no budget holds; from 45 on the copies meet only on their own diagonal.
+// The failed search names the cutoff that completes (that one completes, the one below not) and
+// the copies a search could leave out.
+TEST(SearchCli, AFailedSearchNamesTheLowestCutoffThatCompletes) {
+    CTempDir dir;
+    std::string copies;
+    for (int i = 0; i < 20; ++i)
+        copies += ">c" + std::to_string(i) + "\nWWWWNIGTPVQGLRWWWW\n";
+    WriteText(dir / "copies.fa", copies);
+    auto search = [&](int cutoff) {
+        return RunTool({"search", "--cutoff", std::to_string(cutoff), "--min-seqs", "2",
+                        "--threads", "2", dir / "copies.fa"});
+    };
+    const CRun failed = search(40);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(failed.err, named,
+                                  std::regex("too many offsets; --cutoff (\\d+) completes; "
+                                             "--skip-identical leaves out 19 copies\n$")))
+        << failed.err;
+    const int working = std::stoi(named[1]);
+    EXPECT_EQ(working, 45);
+    // The engine's own message comes first, naming the same cutoff and the copies.
+    const std::string copiesOfC0 = "c1, c2, c3, c4, c5, c6, c7 and 12 more are copies of c0";
+    EXPECT_EQ(failed.err.rfind(CSimTool::OutOfRoomMessage(CSimTool::kTooManyDiagonals, working,
+                                                          copiesOfC0) +
+                                   "\n",
+                               0),
+              0u)
+        << failed.err;
+
+    const CRun completes = search(working);
+    EXPECT_EQ(completes.status, 0) << completes.err;
+    const std::vector<CRow> rows = ParseTable(completes.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].m, 20);
+    EXPECT_EQ(rows[0].width, 18);
+
+    const CRun below = search(working - 1);
+    EXPECT_EQ(below.status, 1);
+    EXPECT_NE(below.err.find("--cutoff " + std::to_string(working) + " completes"),
+              std::string::npos)
+        << below.err;
+}
+
+// --skip-identical searches the first of each kind of sequence (case aside) and says which
+// molecules it left out; the result is that of the file without them.
+TEST(SearchCli, SkipIdenticalLeavesOutTheLaterCopiesAndSaysWhich) {
+    CTempDir dir;
+    const std::string kinds[] = {"MKVLAAGWWWCHSTYPEDLK", "WWWWNIGTPVQGLRWWWW", "GHKLMNPQRWWWSTVY"};
+    std::string all;
+    std::string firsts;
+    for (int i = 0; i < 9; ++i) {
+        std::string sequence = kinds[i % 3];
+        if (i == 4)
+            std::transform(sequence.begin(), sequence.end(), sequence.begin(), ::tolower);
+        const std::string record = ">s" + std::to_string(i) + "\n" + sequence + "\n";
+        all += record;
+        if (i < 3)
+            firsts += record;
+    }
+    WriteText(dir / "all.fa", all);
+    WriteText(dir / "firsts.fa", firsts);
+
+    const std::vector<std::string> options = {"--min-seqs", "2", "--format", "json", "--quiet"};
+    auto search = [&](const std::string& file, bool skip) {
+        std::vector<std::string> args = {"search", file};
+        args.insert(args.end(), options.begin(), options.end());
+        if (skip)
+            args.push_back("--skip-identical");
+        return RunTool(args);
+    };
+    const CRun skipped = search(dir / "all.fa", true);
+    ASSERT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_EQ(skipped.err,
+              "tiler-blocks-cli: left out identical sequences: s3 and s6 are copies of s0; s4 and "
+              "s7 are copies of s1; s5 and s8 are copies of s2\n");
+    const CRun expected = search(dir / "firsts.fa", false);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    EXPECT_EQ(skipped.out, expected.out);
+    EXPECT_EQ(nlohmann::json::parse(skipped.out)["molecules"].size(), 3u);
+
+    // Without copies the flag changes nothing and says nothing.
+    const CRun none = search(dir / "firsts.fa", true);
+    EXPECT_EQ(none.err, "");
+    EXPECT_EQ(none.out, expected.out);
+    // Without the flag every copy is searched.
+    EXPECT_EQ(nlohmann::json::parse(search(dir / "all.fa", false).out)["molecules"].size(), 9u);
 }
 
 // The installed program: its exit status and output streams as a shell sees them.

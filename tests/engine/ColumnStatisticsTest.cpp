@@ -119,6 +119,84 @@ TEST(ColumnStatistics, Blosum62PairsReproduceThePublishedUngappedConstants) {
     EXPECT_NEAR(doubled.k, c.k, 1e-12);
 }
 
+// H as blocks ask for it: from the matrix's scores under its statistics frequencies and the
+// lambda they give, which for blosum62 pairs is the published 0.40 nats.
+TEST(ColumnStatistics, EntropyOfColumnsForTheLambdaAsked) {
+    CScoreMatrix blosum62("blosum62mt");
+    for (int m : {2, 3}) {
+        const CColumnConstants c = ConstantsFor(blosum62, RobinsonFrequencies(), m);
+        EXPECT_NEAR(ColumnEntropy(blosum62, m, c.lambda), c.h, 1e-9 * c.h) << m;
+    }
+    const double pairs = ColumnEntropy(blosum62, 2, 0.3176);
+    EXPECT_NEAR(pairs, 0.40, 5e-3);
+    EXPECT_GT(ColumnEntropy(blosum62, 3, 0.3176), pairs);
+    // Answers kept from earlier calls belong to the same lambda and the same scores only:
+    // doubled scores at half the lambda weigh every column alike.
+    const double lower = ColumnEntropy(blosum62, 2, 0.2);
+    EXPECT_NE(lower, pairs);
+    EXPECT_NEAR(ColumnEntropy(CScoreMatrix("blosum62mt2"), 2, 0.1), lower, 1e-12);
+    EXPECT_NE(ColumnEntropy(CScoreMatrix("blosum62mt2"), 2, 0.3176), pairs);
+    blosum62.SetScoreAt(0, 0, blosum62.ScoreAt(0, 0) + 3);
+    EXPECT_GT(ColumnEntropy(blosum62, 2, 0.3176), pairs);
+
+    EXPECT_EQ(ColumnEntropy(CScoreMatrix("blosum62mt"), 2, 0.0), 0.0);
+    EXPECT_EQ(ColumnEntropy(CScoreMatrix("blosum62mt"), 1, 0.3), 0.0);
+    // No letter with a background frequency: nothing to take H from.
+    CScoreMatrix unknownLetters("blosum62mt");
+    unknownLetters.SetFrequencies(CFreqSet({1.0}, "J"));
+    EXPECT_EQ(ColumnEntropy(unknownLetters, 2, 0.3176), 0.0);
+}
+
+// `matrix` with its alphabet reversed, every letter pair keeping its score.
+CScoreMatrix Reversed(const CScoreMatrix& matrix) {
+    CScoreMatrix reversed = matrix;
+    const std::string letters(matrix.Alphabet().rbegin(), matrix.Alphabet().rend());
+    reversed.SetAlphabet(letters);
+    const int last = matrix.Size() - 1;
+    for (int row = 0; row <= last; ++row) {
+        for (int column = 0; column <= last; ++column)
+            reversed.SetScoreAt(row, column, matrix.ScoreAt(last - row, last - column));
+    }
+    return reversed;
+}
+
+TEST(ColumnStatistics, OnlyScoresOfLettersWithAFrequencyChangeTheInputs) {
+    const CScoreMatrix blosum62("blosum62mt");
+    EXPECT_TRUE(SameStatisticsInputs(blosum62, blosum62));
+    EXPECT_TRUE(SameStatisticsInputs(blosum62, Reversed(blosum62)));
+    EXPECT_FALSE(SameStatisticsInputs(blosum62, CScoreMatrix("blosum62mt2")));
+
+    const auto at = [&](char letter) { return static_cast<int>(blosum62.Alphabet().find(letter)); };
+    // One score of two background letters, on one side of the diagonal only.
+    CScoreMatrix edited = blosum62;
+    edited.SetScoreAt(at('W'), at('Y'), blosum62.ScoreAt(at('W'), at('Y')) + 1);
+    EXPECT_FALSE(SameStatisticsInputs(blosum62, edited));
+    EXPECT_FALSE(SameStatisticsInputs(edited, blosum62));
+    // X and B have no background frequency.
+    CScoreMatrix unknown = blosum62;
+    unknown.SetScoreAt(at('X'), at('A'), 9);
+    unknown.SetScoreAt(at('B'), at('B'), -9);
+    EXPECT_TRUE(SameStatisticsInputs(blosum62, unknown));
+
+    // Letters: one without a frequency may come or go, one with a frequency may not.
+    CScoreMatrix withJ = blosum62;
+    ASSERT_TRUE(withJ.InsertLetters(0, "J"));
+    EXPECT_TRUE(SameStatisticsInputs(blosum62, withJ));
+    CScoreMatrix withoutW = blosum62;
+    ASSERT_TRUE(withoutW.DeleteLetters(static_cast<std::size_t>(at('W')), "W"));
+    EXPECT_FALSE(SameStatisticsInputs(blosum62, withoutW));
+    EXPECT_FALSE(SameStatisticsInputs(withoutW, blosum62));
+
+    // The frequencies the constants are computed with count, not the set a matrix names:
+    // the default set stands for Robinson and Robinson's.
+    CScoreMatrix robinson = blosum62;
+    robinson.SetFrequencies(RobinsonFrequencies());
+    EXPECT_TRUE(SameStatisticsInputs(blosum62, robinson));
+    CScoreMatrix ownBackground = blosum62;
+    ownBackground.SetFrequencies(CFreqSet({0.5, 0.5}, "AR"));
+    EXPECT_FALSE(SameStatisticsInputs(blosum62, ownBackground));
+}
+
 TEST(ColumnStatistics, LambdaFallsWithTheNumberOfSequencesAndKStaysPositive) {
     const CScoreMatrix blosum62("blosum62mt");
     const CColumnStatisticsResult result =

@@ -324,6 +324,26 @@ TEST(SimTool, AFamilyOverTheBudgetNamesTheLowestCutoffThatCompletes) {
     EXPECT_EQ(failed->result.BlockCount(), 0);
 }
 
+// The same family with one copy in lower case and one unrelated molecule among them: the
+// message names the copies by the molecule they copy, beside the cutoff.
+TEST(SimTool, AFamilyOfCopiesOverTheBudgetNamesTheCopies) {
+    std::vector<std::string> family(12, "WWWWNIGTPVQGLRWWWW");
+    family[5] = "wwwwnigtpvqglrwwww";
+    family.insert(family.begin() + 2, "MKVLAAGICHSTY");
+    CSearch search(family, 40, 2);
+    search.tool->SetMemoryBudget(100 << 10);
+    EXPECT_EQ(search.tool->Run(), 0);
+    const std::vector<int> copyOf = search.tool->CopyOf();
+    EXPECT_EQ(copyOf, std::vector<int>({-1, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const std::string copies = "m1, m3, m4, m5, m6, m7, m8 and 4 more are copies of m0";
+    EXPECT_EQ(search.tool->messages, std::vector<std::string>{CSimTool::OutOfRoomMessage(
+                                         CSimTool::kTooManyDiagonals, 45, copies)});
+    EXPECT_NE(search.tool->messages.at(0).find("cutoff 45 completes.\nSome molecules have "
+                                               "identical sequences: " +
+                                               copies + "."),
+              std::string::npos);
+}
+
 // Cancelling while the failed search looks for a cutoff ends it with the failure and no cutoff.
 TEST(SimTool, CancelWhileLookingForACutoffNamesNone) {
     class CCancelWhileProbing : public CRecordingTool {
@@ -349,7 +369,10 @@ TEST(SimTool, CancelWhileLookingForACutoffNamesNone) {
     EXPECT_EQ(tool.Run(), 0);
     EXPECT_EQ(tool.LastFailure(), CSimTool::kTooManyDiagonals);
     EXPECT_EQ(tool.WorkingCutoff(), -1);
-    EXPECT_EQ(tool.messages, std::vector<std::string>{CSimTool::kTooManyDiagonalsMessage});
+    EXPECT_EQ(tool.messages,
+              std::vector<std::string>{std::string(CSimTool::kTooManyDiagonalsMessage) +
+                                       "\nSome molecules have identical sequences: m1, m2, m3, "
+                                       "m4, m5, m6, m7 and 4 more are copies of m0."});
 }
 
 int SelfScore(const CScoreMatrix& matrix, const std::string& sequence) {

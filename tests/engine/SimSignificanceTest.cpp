@@ -29,6 +29,15 @@ CSimBlock BlockOf(int members, int score) {
     return block;
 }
 
+// blosum62 whose letters have no background frequency: it has no H, so blocks of every size
+// take the plain elementary symmetric sum as their search space.
+CScoreMatrix PlainSpaceMatrix() {
+    CScoreMatrix matrix("blosum62mt");
+    matrix.Statistics().Clear();
+    matrix.SetFrequencies(CFreqSet({1.0}, "J"));
+    return matrix;
+}
+
 TEST(SimSignificance, MatricesWithoutStatisticsLeaveEveryBlockUnevaluated) {
     const CSimBlockSet set = SetWithLengths({100, 200, 300});
     CScoreMatrix withoutStatistics("blosum62mt");
@@ -57,8 +66,7 @@ TEST(SimSignificance, TheDefaultMatrixJudgesBlocksOutOfTheBox) {
 
 TEST(SimSignificance, ProbabilityFromTheSearchSpaceAndTheLimitDecides) {
     const CSimBlockSet set = SetWithLengths({100, 200, 300});
-    CScoreMatrix matrix("blosum62mt");
-    matrix.Statistics().Clear();
+    CScoreMatrix matrix = PlainSpaceMatrix();
     matrix.Statistics().Set(2, 0.3, 0.1, false);
     const CSimBlock block = BlockOf(2, 40);
     // Search space 100*200 + 100*300 + 200*300 = 110000.
@@ -82,7 +90,7 @@ TEST(SimSignificance, ProbabilityFromTheSearchSpaceAndTheLimitDecides) {
 
 TEST(SimSignificance, LayoutDecidesSequenceCountAndScore) {
     const CSimBlockSet set = SetWithLengths({50, 60, 70});
-    CScoreMatrix matrix("blosum62mt");
+    CScoreMatrix matrix = PlainSpaceMatrix();
     matrix.Statistics().Set(2, 0.25, 0.05, true);
     matrix.Statistics().Set(3, 0.2, 0.04, false);
     CSimBlock block = BlockOf(3, 80);
@@ -116,7 +124,7 @@ TEST(SimSignificance, BlocksOfMoreThanSixteenSequencesUseTheConstantsOfSixteen) 
 
 TEST(SimSignificance, UndefinedAndTinyProbabilities) {
     const CSimBlockSet set = SetWithLengths({100, 100});
-    CScoreMatrix matrix("blosum62mt");
+    CScoreMatrix matrix = PlainSpaceMatrix();
     matrix.Statistics().Set(2, std::nan(""), 0.1, false);
     const CBlockSignificance undefined =
         EvaluateBlockSignificance(BlockOf(2, 10), &set, matrix, 0.5, CSimBlock::kOriginal);
@@ -147,6 +155,54 @@ TEST(SimSignificance, RecurrenceMatchesTheSumOverEveryChoiceOfLengths) {
             EXPECT_NEAR(ElementarySymmetricSum(lengths, n), expected, expected * 1e-12);
         }
     }
+}
+
+TEST(SimSignificance, EdgeCorrectionShortensEveryLengthByTheWidthOfASignificantBlock) {
+    const std::vector<double> lengths = {100, 200, 300};
+    // K space = 0.1 * 110000, so blocks are ln(11000) / 0.5 = 18.6 columns wide.
+    const double width = std::log(11000.0) / 0.5;
+    const double a = 100 - width;
+    const double b = 200 - width;
+    const double c = 300 - width;
+    EXPECT_NEAR(EdgeCorrectedSpace(lengths, 2, 0.1, 0.5), a * b + a * c + b * c, 1e-9);
+    // Three members: K space = 0.1 * 6000000, a wider block.
+    const double width3 = std::log(600000.0) / 0.5;
+    EXPECT_NEAR(EdgeCorrectedSpace(lengths, 3, 0.1, 0.5),
+                (100 - width3) * (200 - width3) * (300 - width3), 1e-6);
+    // A molecule shorter than the width still counts with one position, never a negative one.
+    const std::vector<double> withShort = {5, 200, 300};
+    const double wide = std::log(0.1 * ElementarySymmetricSum(withShort, 2)) / 0.5;
+    EXPECT_NEAR(EdgeCorrectedSpace(withShort, 2, 0.1, 0.5),
+                (200 - wide) + (300 - wide) + (200 - wide) * (300 - wide), 1e-9);
+    // Nothing to correct: a space too small for one chance block, or no H.
+    EXPECT_EQ(EdgeCorrectedSpace(lengths, 2, 1e-6, 0.5), 110000.0);
+    EXPECT_EQ(EdgeCorrectedSpace(lengths, 2, 0.1, 0.0), 110000.0);
+    EXPECT_EQ(EdgeCorrectedSpace(lengths, 4, 0.1, 0.5), 0.0);
+}
+
+TEST(SimSignificance, OnlyBlocksOfTwoAndThreeMembersHaveTheirSpaceCorrected) {
+    const std::vector<double> lengths = {250, 310, 220, 400, 205};
+    const CScoreMatrix matrix = CScoreMatrix::Default();
+    for (int n = 2; n <= 5; ++n) {
+        const double plain = ElementarySymmetricSum(lengths, n);
+        const double space = SearchSpace(lengths, n, matrix);
+        if (n <= kEdgeCorrectedMembers) {
+            // Blocks 10 to 40 columns wide on 200-400 residues: a tenth to a half less space.
+            EXPECT_LT(space, 0.9 * plain) << n;
+            EXPECT_GT(space, 0.5 * plain) << n;
+        } else {
+            EXPECT_EQ(space, plain) << n;
+        }
+    }
+    // Without constants for two sequences, or without H, the lengths count in full.
+    CScoreMatrix noPairs = CScoreMatrix::Default();
+    noPairs.Statistics().Clear();
+    noPairs.Statistics().Set(3, 0.2, 0.05, false);
+    EXPECT_EQ(SearchSpace(lengths, 2, noPairs), ElementarySymmetricSum(lengths, 2));
+    EXPECT_LT(SearchSpace(lengths, 3, noPairs), ElementarySymmetricSum(lengths, 3));
+    CScoreMatrix plain = PlainSpaceMatrix();
+    plain.Statistics().Set(2, 0.3176, 0.134, false);
+    EXPECT_EQ(SearchSpace(lengths, 2, plain), ElementarySymmetricSum(lengths, 2));
 }
 
 }  // namespace

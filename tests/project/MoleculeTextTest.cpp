@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "molecule/SxMol.h"
+#include "molecule/ProteinAnalysis.h"
+#include "molecule/SxMolX.h"
 #include "text/Anchors.h"
+#include "text/LinkTargets.h"
 #include "text/MoleculeRtf.h"
 #include "text/MoleculeText.h"
 
@@ -79,7 +81,7 @@ CSxMol AnnotatedProtein() {
 }
 
 TEST(MoleculeText, GroupsComeInOrderAndEmptyOnesAreLeftOut) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(CSxMolX(AnnotatedProtein()));
     EXPECT_EQ(folder.kind, CTextPar::kFolder);
     EXPECT_EQ(folder.text, "HBA_HUMAN (47)");
     EXPECT_EQ(Titles(folder),
@@ -91,13 +93,13 @@ TEST(MoleculeText, GroupsComeInOrderAndEmptyOnesAreLeftOut) {
     bare.SetName("n");
     bare.SetSequence("acgt");
     bare.SetLinear(false);
-    const CTextPar nucleic = DescribeMolecule(bare);
+    const CTextPar nucleic = DescribeMolecule(CSxMolX(bare));
     EXPECT_EQ(Titles(nucleic), (std::vector<std::string>{"General Description"}));
     EXPECT_EQ(nucleic.children[0].children[0].text, "Circular DNA 4 BP");
 }
 
 TEST(MoleculeText, SourceAddressHidesTheUserAndPassword) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(CSxMolX(AnnotatedProtein()));
     const CTextPar& general = Child(folder, "General Description");
     const CAnchoredText source = ParseAnchors(general.children.back().text);
     ASSERT_EQ(source.anchors.size(), 1u);
@@ -108,12 +110,18 @@ TEST(MoleculeText, SourceAddressHidesTheUserAndPassword) {
 }
 
 TEST(MoleculeText, FeatureMapHasAFolderPerKindAndLinksItsCrossReferences) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CSxMolX protein(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(protein);
     const CTextPar& map = Child(folder, "Feature Map");
     EXPECT_EQ(Titles(map), (std::vector<std::string>{"HELIX (2 total)", "SITE (1 total)"}));
     EXPECT_EQ(map.children[0].kind, CTextPar::kFeatureFolder);
     const CTextPar& chain = map.children[0].children[1];
-    EXPECT_EQ(chain.text, "Start:20 End:30");
+    // The position links to the feature's stretch of this molecule.
+    const CAnchoredText position = ParseAnchors(chain.text);
+    EXPECT_EQ(position.text, "Start:20 End:30");
+    ASSERT_EQ(position.anchors.size(), 1u);
+    EXPECT_EQ(ParseStretchHref(position.anchors[0].href),
+              (CStretchTarget{protein.Key(), 20, 30}));
     EXPECT_EQ(Titles(chain), (std::vector<std::string>{
                                  "Feature extends beyond the specified start point",
                                  "Feature extends beyond the specified end point",
@@ -126,7 +134,7 @@ TEST(MoleculeText, FeatureMapHasAFolderPerKindAndLinksItsCrossReferences) {
 }
 
 TEST(MoleculeText, AnalysisTablesAndPlainText) {
-    const CTextPar folder = DescribeMolecule(AnnotatedProtein());
+    const CTextPar folder = DescribeMolecule(CSxMolX(AnnotatedProtein()));
     const CTextPar& analysis = Child(folder, "Analysis");
     ASSERT_FALSE(analysis.children.empty());
     EXPECT_EQ(analysis.children.front().kind, CTextPar::kTableRow);
@@ -142,6 +150,35 @@ TEST(MoleculeText, AnalysisTablesAndPlainText) {
     EXPECT_EQ(text.find("<a "), std::string::npos);
 }
 
+// A marked region gets the same two tables as the entire protein, for its residues only; a
+// region past the end is cut there, and one wholly past it adds nothing.
+TEST(MoleculeText, MarkedRegionHasItsOwnAnalysisTables) {
+    const CSxMolX protein(AnnotatedProtein());  // 47 residues, "mvlspadktn..."
+    const auto rowsOf = [](const CTextPar& folder, int table) {
+        std::vector<std::string> rows;
+        for (const CTextPar& row : Child(folder, "Analysis").children) {
+            if (row.table == table)
+                rows.push_back(row.text);
+        }
+        return rows;
+    };
+    const CTextPar marked = DescribeMolecule(protein, CResidueRange{1, 4});
+    const std::vector<std::string> summary = rowsOf(marked, 2);
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(summary[0], "Analysis\tResidues 1 to 4");
+    EXPECT_EQ(summary[1], "Length\t4 aa");
+    const auto mvls = AnalyseProtein("MVLS");
+    EXPECT_EQ(summary, AnalysisSummaryRows(*mvls, "Residues 1 to 4"));
+    EXPECT_EQ(rowsOf(marked, 3), CompositionRows(*mvls));
+    // The entire protein's tables are unchanged.
+    EXPECT_EQ(rowsOf(marked, 0), rowsOf(DescribeMolecule(protein), 0));
+
+    EXPECT_EQ(rowsOf(DescribeMolecule(protein, CResidueRange{40, 90}), 2)[0],
+              "Analysis\tResidues 40 to 47");
+    EXPECT_TRUE(rowsOf(DescribeMolecule(protein, CResidueRange{48, 90}), 2).empty());
+    EXPECT_TRUE(rowsOf(DescribeMolecule(protein), 2).empty());
+}
+
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -152,7 +189,7 @@ int Count(const std::string& text, const std::string& part) {
 TEST(MoleculeRtf, FoldersLinesAndTablesInTheirOwnForms) {
     CSxMol molecule = AnnotatedProtein();
     molecule.Description().comments = {"{braces} and \\ back"};
-    const CTextPar folder = DescribeMolecule(molecule);
+    const CTextPar folder = DescribeMolecule(CSxMolX(molecule));
     const std::string rtf = MoleculeRtf({&folder}, {0});
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\n{\\stylesheet\n{\\fs20 \\snext0 Normal;}\n", 0), 0u);
     EXPECT_NE(rtf.find("{\\f4\\fmodern Courier New;}"), std::string::npos);
@@ -181,3 +218,37 @@ TEST(MoleculeRtf, FoldersLinesAndTablesInTheirOwnForms) {
 }
 
 }  // namespace
+
+TEST(LinkTargets, StretchLinksReadBackAndBadOnesAreRefused) {
+    for (const std::string& key : {std::string("0A1F"), std::string("odd/key")}) {
+        EXPECT_EQ(ParseStretchHref(StretchHref(key, 3, 17)), (CStretchTarget{key, 3, 17})) << key;
+    }
+    for (const char* bad : {"stretch:K/5/4", "stretch:K/0/4", "stretch:K/4", "stretch:K/a/4",
+                            "stretch:K/1/99999999999999", "stretch:/3/17", "dblink:PDB/1/2",
+                            "stretch:K/1/"}) {
+        EXPECT_FALSE(ParseStretchHref(bad)) << bad;
+    }
+}
+
+TEST(LinkTargets, DatabaseLinksOpenAtTheirPublicAddressOrNowhere) {
+    EXPECT_EQ(PublicAddress("ncbilink:taxonomy/Homo sapiens"),
+              "https://www.ncbi.nlm.nih.gov/Taxonomy/Browser/wwwtax.cgi?name=Homo%20sapiens");
+    EXPECT_EQ(PublicAddress("ncbilink:pubmed/27799"), "https://pubmed.ncbi.nlm.nih.gov/27799/");
+    EXPECT_EQ(PublicAddress("dblink:taxon/9813"),
+              "https://www.ncbi.nlm.nih.gov/Taxonomy/Browser/wwwtax.cgi?id=9813");
+    EXPECT_EQ(PublicAddress("dblink:UniProtKB/Swiss-Prot/P02170"),
+              "https://www.uniprot.org/uniprotkb/P02170");
+    EXPECT_EQ(PublicAddress("dblink:PDB/1MBN"), "https://www.rcsb.org/structure/1MBN");
+    EXPECT_EQ(PublicAddress("genbank:NP_000549.1"),
+              "https://www.ncbi.nlm.nih.gov/protein/NP_000549.1");
+    // Characters that would change the address are encoded.
+    EXPECT_EQ(PublicAddress("dblink:PDB/1&x=2#y"), "https://www.rcsb.org/structure/1%26x%3D2%23y");
+    EXPECT_EQ(PublicAddress("http://db.example/get?id=1"), "http://db.example/get?id=1");
+    for (const char* none : {"ncbilink:medline/78221372", "dblink:LocalDB/17", "dblink:PDB/",
+                             "genbank:", "qrbo:protein/17", "javascript:alert(1)", "file:///etc",
+                             "ncbilink:taxonomy/"}) {
+        EXPECT_FALSE(PublicAddress(none)) << none;
+        EXPECT_FALSE(IsActiveLink(none)) << none;
+    }
+    EXPECT_TRUE(IsActiveLink(StretchHref("K", 1, 2)));
+}

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "molecule/MolList.h"
 #include "molecule/ProteinAnalysis.h"
+#include "project/ProjectFixtures.h"
 
 namespace {
 
@@ -116,3 +121,43 @@ TEST(ProteinAnalysis, CompositionCountsAmbiguityCodesAndUnknownLetters) {
 }
 
 }  // namespace
+
+// The fixture proteins against the figures an independent protein analysis library gave for
+// them (tests/data/sequences/analysis_reference.tsv): the same residue counts, the weight within
+// 0.2 % (its mass table is a little different) and the isoelectric point within 0.02.
+TEST(ProteinAnalysis, AgreesWithAnIndependentLibraryOnTheFixtureProteins) {
+    CMolList proteins(kTypeProtein);
+    CRecordingPrompt prompt;
+    ASSERT_TRUE(proteins.AddFile(TestDataPath("sequences/genpept_globin.gp"), prompt));
+    ASSERT_TRUE(proteins.AddFile(TestDataPath("sequences/swissprot_globins.txt"), prompt));
+    std::ifstream reference(TestDataPath("sequences/analysis_reference.tsv"));
+    int compared = 0;
+    for (std::string line; std::getline(reference, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name;
+        long length = 0;
+        double weight = 0;
+        double pI = 0;
+        fields >> name >> length >> weight >> pI;
+        const CSxMol* protein = proteins.FindByName(name);
+        ASSERT_NE(protein, nullptr) << name;
+        const auto analysis = AnalyseProtein(protein->Sequence());
+        ASSERT_TRUE(analysis);
+        EXPECT_EQ(analysis->length, length) << name;
+        EXPECT_NEAR(analysis->molecularWeight, weight, weight * 0.002) << name;
+        EXPECT_NEAR(analysis->isoelectricPoint, pI, 0.02) << name;
+        for (const char letter : std::string_view("ACDEFGHIKLMNPQRSTVWY")) {
+            long count = -1;
+            fields >> count;
+            const auto row = std::find_if(
+                analysis->residues.begin(), analysis->residues.end(),
+                [&](const CCompositionRow& r) { return r.label.front() == letter; });
+            ASSERT_NE(row, analysis->residues.end()) << letter;
+            EXPECT_EQ(row->count, count) << name << " " << letter;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 4);
+}

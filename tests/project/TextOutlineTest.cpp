@@ -119,3 +119,36 @@ TEST(TextOutline, FindSearchesClosedFoldersGoesRoundOnceAndOpensThePath) {
 }
 
 }  // namespace
+
+// The open folders, inner ones included (even inside a closed molecule folder), open again in
+// a new outline; folders whose molecule went are skipped, and molecules never opened stay
+// undescribed.
+TEST(TextOutline, OpenFoldersCarryOverToANewOutline) {
+    Outline before(4);
+    before.outline.SetBranchOpen(before.outline.MoleculeRow(1), true);
+    before.outline.SetOpen(before.outline.MoleculeRow(3), true);
+    before.outline.SetBranchOpen(before.outline.MoleculeRow(2), true);
+    before.outline.SetOpen(before.outline.MoleculeRow(2), false);  // its feature folder stays open
+    const auto paths = before.outline.OpenFolderPaths();
+    EXPECT_EQ(paths, (std::vector<CTextOutline::FolderPath>{{"mol1"},
+                                                            {"mol1", "HELIX (2 total)"},
+                                                            {"mol2", "HELIX (2 total)"},
+                                                            {"mol3"}}));
+
+    // mol1 was deleted: the others keep their state.
+    int described = 0;
+    CTextOutline after;
+    after.Reset({"mol0", "mol2", "mol3"}, [&](int m) {
+        ++described;
+        return Described(m == 0 ? 0 : m + 1);
+    });
+    after.OpenFolders(paths);
+    EXPECT_EQ(described, 2);  // mol2 and mol3, not mol0
+    EXPECT_FALSE(after.IsOpen(after.MoleculeRow(1)));
+    after.SetOpen(after.MoleculeRow(1), true);
+    const int helix = after.MoleculeRow(1) + 4;
+    EXPECT_EQ(after.Row(helix).paragraph->text, "HELIX (2 total)");
+    EXPECT_TRUE(after.IsOpen(helix));
+    EXPECT_TRUE(after.IsOpen(after.MoleculeRow(2)));
+    after.OpenFolders({{}, {"gone"}, {"mol0", "nothing"}});  // nothing to open, no harm
+}

@@ -253,6 +253,66 @@ TEST_F(MatrixEditorTest, DeleteKeyOnAWholeRowOrColumnDeletesThatResidue) {
     EXPECT_EQ(messages.size(), 2);
 }
 
+// Statistics computed from other scores would judge blocks wrongly: an edit of a score they
+// depend on drops them, and an edit that leaves those scores as they were keeps them.
+TEST_F(MatrixEditorTest, EditedScoresDropTheStatisticsAndUneditedOnesKeepThem) {
+    ASSERT_EQ(blosum.Statistics().Count(), 15u);
+    const auto statisticsKept = [&] {
+        return Edited().Statistics().Count() == 15u && !editor.StatisticsDropped();
+    };
+    // B, X and Z have no background frequency: their scores are not in the statistics.
+    TypeIntoCell('X', 'A', QStringLiteral("7"));
+    ASSERT_EQ(Score('A', 'X'), 7);
+    EXPECT_TRUE(statisticsKept());
+    const QString before = Shown('W', 'Y');
+    TypeIntoCell('W', 'Y', before);
+    EXPECT_TRUE(statisticsKept());
+
+    TypeIntoCell('W', 'Y', QStringLiteral("6"));
+    EXPECT_TRUE(Edited().Statistics().IsEmpty());
+    EXPECT_TRUE(editor.StatisticsDropped());
+    CScoreMatrix stored;
+    editor.StoreMatrix(stored);
+    EXPECT_TRUE(stored.Statistics().IsEmpty());
+    // Typed back, the scores are the ones the statistics were computed from again.
+    TypeIntoCell('Y', 'W', before);
+    EXPECT_TRUE(statisticsKept());
+    editor.StoreMatrix(stored);
+    double lambda = 0, k = 0, loadedLambda = 0, loadedK = 0;
+    ASSERT_TRUE(stored.Statistics().Lookup(2, lambda, k));
+    ASSERT_TRUE(blosum.Statistics().Lookup(2, loadedLambda, loadedK));
+    EXPECT_EQ(lambda, loadedLambda);
+    EXPECT_EQ(k, loadedK);
+}
+
+TEST_F(MatrixEditorTest, LettersThatMoveOrHaveNoFrequencyKeepTheStatistics) {
+    // A new letter scores 0 but has no background frequency.
+    EditOrder(23, QStringLiteral("J"));
+    EXPECT_EQ(Edited().Statistics().Count(), 15u);
+    // The whole order pasted back to front: every pair keeps its score.
+    QApplication::clipboard()->setText(QStringLiteral("JZYXWVTSRQPNMLKIHGFEDCBA"));
+    COrderEdit* order = editor.OrderEdit();
+    order->setFocus();
+    order->selectAll();
+    QTest::keyClick(order, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Edited().Alphabet(), "JZYXWVTSRQPNMLKIHGFEDCBA");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(Edited().Statistics().Count(), 15u);
+    EXPECT_FALSE(editor.StatisticsDropped());
+    // W goes, and with it a twentieth of the background.
+    answer = IDYES;
+    EditOrder(Index('W'), QString());
+    ASSERT_EQ(Index('W'), -1);
+    EXPECT_TRUE(editor.StatisticsDropped());
+    // Loading a matrix starts afresh: one without statistics has none to drop.
+    CScoreMatrix plain = blosum;
+    plain.Statistics().Clear();
+    editor.LoadMatrix(plain);
+    TypeIntoCell('A', 'A', QStringLiteral("9"));
+    EXPECT_TRUE(Edited().Statistics().IsEmpty());
+    EXPECT_FALSE(editor.StatisticsDropped());
+}
+
 TEST_F(MatrixEditorTest, CopiesTheSelectedCellsAsTextAndRichText) {
     QAbstractItemModel& model = *Grid().model();
     Grid().selectionModel()->select(QItemSelection(model.index(0, 0), model.index(1, 2)),

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -272,6 +273,40 @@ TEST_F(ParamsSheetTest, LeavingTheMatrixPageAfterAnEditSetsTheDefaultCutoff) {
     EXPECT_EQ(sheet.ParamsPage().CutoffEdit()->text(), QStringLiteral("45"));
 }
 
+TEST_F(ParamsSheetTest, ThePageSaysWhenAnEditDroppedTheStatistics) {
+    CParamsPropSht sheet(params);
+    sheet.SetActivePage(CParamsPropSht::kMatrixPage);
+    CMatrixPage& page = sheet.MatrixPage();
+    QLabel* note = page.StatisticsLabel();
+    EXPECT_EQ(note->text(),
+              QStringLiteral("Statistics for blocks of 2 to 16 sequences: blocks are judged by P."));
+    CMatrixModel& model = page.Editor()->Grid()->Model();
+    const QModelIndex cell = model.index(0, 0);  // A against A
+    const QString before = cell.data().toString();
+    ASSERT_TRUE(model.setData(cell, QStringLiteral("3")));
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("The scores changed"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("<a href="))) << note->text().toStdString();
+    ASSERT_TRUE(model.setData(cell, before));
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Statistics for blocks")));
+    ASSERT_TRUE(model.setData(cell, QStringLiteral("3")));
+    // What OK keeps has no statistics: the project's blocks read n/a, not a stale P.
+    sheet.accept();
+    EXPECT_EQ(params.Matrix().ScoreAt(0, 0), 3);
+    EXPECT_TRUE(params.Matrix().Statistics().IsEmpty());
+
+    // A matrix that never had statistics is offered them, with no word of a change.
+    CParamsPropSht second(params);
+    second.SetActivePage(CParamsPropSht::kMatrixPage);
+    QLabel* secondNote = second.MatrixPage().StatisticsLabel();
+    EXPECT_TRUE(secondNote->text().startsWith(QStringLiteral("No statistics: P is n/a.")));
+    // Its link computes them (a small matrix, computed at once).
+    openPath = Write(QStringLiteral("small.txt"), " A  R  N\nA  4 -4 -4\nR -4  5 -4\nN -4 -4  6\n");
+    second.MatrixPage().SelectMatrix();
+    emit secondNote->linkActivated(QStringLiteral("statistics"));
+    EXPECT_EQ(second.MatrixPage().Working().Statistics().Count(), 15u);
+    EXPECT_TRUE(secondNote->text().startsWith(QStringLiteral("Statistics for blocks of 2 to 16")));
+}
+
 TEST_F(ParamsSheetTest, AnInvalidMatrixKeepsTheSheetOpen) {
     const Bytes before = params.TemplateBytes();
     CParamsPropSht sheet(params);
@@ -462,6 +497,8 @@ TEST_F(ParamsSheetTest, StatisticsAreComputedIntoTheMatrixAndCanBeCancelled) {
     ASSERT_TRUE(page.Working().Statistics().IsEmpty());
     auto* button = page.findChild<QPushButton*>(QStringLiteral("matrixStatistics"));
     ASSERT_NE(button, nullptr);
+    // Shown, so that the button has the size a click needs.
+    sheet.show();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     const CStatTable& table = page.Working().Statistics();

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -17,7 +16,6 @@
 #include "BlockSignificance.h"
 #include "CommandIds.h"
 #include "blocklist/BlockListDelegate.h"
-#include "blocklist/CameraListDlg.h"
 #include "print/PrintCommands.h"
 
 namespace {
@@ -409,17 +407,6 @@ TEST_F(BlockListTest, PrintedRowsHaveAHeadingAndTheShownBlocks) {
     const int height = rows.PrintRowHeight(1, options);
     EXPECT_GT(CountPixels(image, QRect(0, heading, height, height), QColor(0x40, 0x80, 0xC0), 0),
               10);
-}
-
-TEST(CameraListDlg, SelectionIsOfferedOnlyWhenThereIsOne) {
-    CCameraListDlg withSelection(true);
-    EXPECT_EQ(withSelection.windowTitle(), "Camera");
-    EXPECT_TRUE(withSelection.SelectionButton()->isChecked());
-    EXPECT_TRUE(withSelection.SelectionChosen());
-    CCameraListDlg without(false);
-    EXPECT_TRUE(without.AllButton()->isChecked());
-    EXPECT_FALSE(without.SelectionButton()->isEnabled());
-    EXPECT_FALSE(without.SelectionChosen());
 }
 
 TEST_F(BlockListTest, CameraCopiesTheRowsAsTextAndRichText) {

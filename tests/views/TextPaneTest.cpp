@@ -9,11 +9,16 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fstream>
+
 #include "CommandIds.h"
+#include "cli/CliRun.h"
 #include "project/ProjectFixtures.h"
+#include "text/Anchors.h"
 #include "text/TextPane.h"
 
 namespace {
@@ -272,7 +277,8 @@ TEST_F(TextPaneTest, LinksGoToTheDesktopAndRowsPaintLinksAndSelection) {
     const QFontMetrics metrics(m_pane.Area()->font());
     const int linkX = rows->TextLeft(row) + metrics.horizontalAdvance("Organizm(s): Ho");
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(linkX, RowTop(row) + 4));
-    EXPECT_EQ(m_links, QStringList{"ncbilink:taxonomy/Homo sapiens"});
+    EXPECT_EQ(m_links, QStringList{"https://www.ncbi.nlm.nih.gov/Taxonomy/Browser/"
+                                   "wwwtax.cgi?name=Homo%20sapiens"});
     // Beside the link nothing opens.
     QTest::mouseClick(Viewport(), Qt::LeftButton, {},
                       QPoint(rows->TextLeft(row) + 2, RowTop(row) + 4));
@@ -333,3 +339,195 @@ TEST_F(TextPaneTest, PrintedRowsAreAStripOfPixelColumns) {
 }
 
 }  // namespace
+
+// With every folder open the pane shows, row by row, the text the command-line tool writes for
+// the same files: a tab per level, links as their text.
+TEST(TextPaneText, EveryRowOpenIsWhatTheCommandLineDescribes) {
+    const std::vector<std::string> files = {TestDataPath("sequences/genpept_globin.gp"),
+                                            TestDataPath("sequences/swissprot_globins.txt")};
+    CBlockProject project;
+    CRecordingPrompt prompt;
+    for (const std::string& file : files)
+        ASSERT_TRUE(project.AddFile(file, prompt));
+    CCountingDocument document(&project);
+    CBlockTextView pane;
+    pane.SetDocument(&document);
+    pane.OnUpdate(nullptr, kHintAll);
+    const CTextOutline& outline = pane.Outline();
+    ASSERT_EQ(outline.MoleculeCount(), 4);
+    for (int m = outline.MoleculeCount() - 1; m >= 0; --m) {
+        pane.Area()->SetFocusRow(outline.MoleculeRow(m));
+        pane.RunCommand(ID_EXPAND_BRANCH);
+    }
+    std::string shown;
+    for (int r = 0; r < outline.RowCount(); ++r) {
+        const COutlineRow& row = outline.Row(r);
+        shown += std::string(static_cast<std::size_t>(row.level), '\t') +
+                 ParseAnchors(row.paragraph->text).text + "\n";
+    }
+    std::vector<std::string> args = {"describe"};
+    args.insert(args.end(), files.begin(), files.end());
+    const CRun described = RunTool(args);
+    ASSERT_EQ(described.status, 0) << described.err;
+    EXPECT_EQ(shown, described.out);
+    EXPECT_GT(outline.RowCount(), 200);
+}
+
+TEST_F(TextPaneTest, CameraCopiesOrSavesTheSelectedOrEveryMolecule) {
+    m_pane.SelectMolecules({"BETA"});
+    m_pane.CopyMolecules(true);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->text().startsWith("BETA (12)\n\tGeneral Description\n"));
+    EXPECT_FALSE(copied->text().contains("ALPHA"));
+    // Closed folders are written whole.
+    EXPECT_TRUE(copied->text().contains("\t\tMolecular Weight\t"));
+    EXPECT_TRUE(copied->data("text/rtf").startsWith("{\\rtf1"));
+    m_pane.CopyMolecules(false);
+    const QString all = QApplication::clipboard()->mimeData()->text();
+    EXPECT_LT(all.indexOf("ALPHA (12)"), all.indexOf("BETA (12)"));
+    EXPECT_LT(all.indexOf("BETA (12)"), all.indexOf("GAMMA (6)"));
+
+    const std::string path = m_dir.File("picture.rtf");
+    ASSERT_TRUE(m_pane.SaveMolecules(true, QString::fromStdString(path)));
+    std::ifstream in(path, std::ios::binary);
+    const std::string rtf(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf.find("BETA (12)"), std::string::npos);
+    EXPECT_EQ(rtf.find("GAMMA"), std::string::npos);
+    // A folder that does not exist: a message with the system's reason, nothing written.
+    EXPECT_FALSE(m_pane.SaveMolecules(false, QString::fromStdString(m_dir.File("no/such.rtf"))));
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.front().contains("No such file or directory")) << m_messages.front().toStdString();
+}
+
+TEST_F(TextPaneTest, F3FindsTheLastTextAgainForwardAndShiftF3Back) {
+    ASSERT_TRUE(m_pane.FindText("Asp", true));
+    const auto molecule = [&] { return Outline().Row(m_pane.Area()->FocusRow()).molecule; };
+    EXPECT_EQ(molecule(), 0);
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3);
+    EXPECT_EQ(molecule(), 1);
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3);
+    EXPECT_EQ(molecule(), 2);
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(molecule(), 1);
+    EXPECT_TRUE(m_messages.isEmpty());
+    // Text no molecule holds any more: a message, and the focus stays.
+    m_pane.FindText("kkk", true);
+    const int focus = m_pane.Area()->FocusRow();
+    QTest::keyClick(m_pane.Area(), Qt::Key_F3);
+    EXPECT_EQ(m_pane.Area()->FocusRow(), focus);
+    EXPECT_EQ(m_messages, QStringList{"Cannot find \"kkk\"."});
+}
+
+TEST_F(TextPaneTest, ContextMenusFitThePlaceClicked) {
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_EXPAND_BRANCH);
+    EXPECT_EQ(m_pane.ContextMenuCommands(0).front(), ID_SEARCH_BLOCKS);
+    const int group = RowOfText("General Description");
+    const int line = RowOfText("Protein 12 AA");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(m_pane.ContextMenuCommands(line), std::vector<int>{ID_COLLAPSE_AROUND});
+    EXPECT_EQ(m_pane.ContextMenuCommands(group), std::vector<int>{ID_COLLAPSE_AROUND});
+    EXPECT_EQ(m_pane.ContextMenuCommands(-1), std::vector<int>{ID_COLLAPSE_AROUND});
+}
+
+// A feature's position shows its residues in the sequence panes (cut at the molecule's end);
+// a database link without a public address is plain text that does nothing.
+TEST_F(TextPaneTest, FeaturePositionsShowTheirStretchAndUnknownLinksArePlainText) {
+    std::vector<CResidueSelection> shown;
+    m_pane.SetStretchShow([&](const CResidueSelection& residues) { shown.push_back(residues); });
+    CSxDescription& alpha = m_project.MoleculeAt(0)->Description();
+    for (const char* location : {"3..8", "10..30", "20..25"}) {
+        CSxFeature feature;
+        feature.key = "Region";
+        feature.SetLocation(location);
+        feature.qualifiers.push_back({"db_xref", "LocalDB:17", true});
+        alpha.features.push_back(feature);
+    }
+    m_pane.OnUpdate(nullptr, kHintAll);
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_EXPAND_BRANCH);
+    const auto rowShowing = [&](const std::string& text) {
+        for (int r = 0; r < Outline().RowCount(); ++r) {
+            if (ParseAnchors(Outline().Row(r).paragraph->text).text == text)
+                return r;
+        }
+        return -1;
+    };
+    const auto* rows = static_cast<const CTextRows*>(m_pane.PrintableRows());
+    const auto click = [&](int row) {
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {},
+                          QPoint(rows->TextLeft(row) + 10, RowTop(row) + RowHeight() / 2));
+    };
+    click(rowShowing("Start:3 End:8"));
+    click(rowShowing("Start:10 End:30"));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].molecule, "ALPHA");
+    EXPECT_EQ(std::pair(shown[0].first, shown[0].last), std::pair(2, 8));
+    EXPECT_EQ(std::pair(shown[1].first, shown[1].last), std::pair(9, 12));
+    click(rowShowing("Start:20 End:25"));
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages.front().toStdString(),
+              "Residues 20 to 25 lie beyond the end of ALPHA (12 residues).");
+
+    const int local = rowShowing("    /db_xref=LocalDB:17");
+    ASSERT_GE(local, 0);
+    const QFontMetrics metrics(m_pane.Area()->font());
+    const int onLink = rows->TextLeft(local) + metrics.horizontalAdvance("    /db_xref=Loc");
+    EXPECT_EQ(rows->AnchorAt(local, onLink), -1);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(onLink, RowTop(local) + 4));
+    EXPECT_TRUE(m_links.isEmpty());
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
+// The residues selected in the sequence panes are analysed in the molecule's folder once the
+// selection settles; clicking a feature's position marks its stretch the same way.
+TEST_F(TextPaneTest, TheMarkedRegionIsAnalysedBesideTheEntireProtein) {
+    std::optional<CResidueSelection> marked;
+    m_pane.SetMarkedRegion([&](const std::string& name) {
+        return marked && marked->molecule == name ? marked : std::nullopt;
+    });
+    m_pane.SetStretchShow([&](const CResidueSelection& residues) { marked = residues; });
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_TOGGLE_FOLDER);  // ALPHA open
+    EXPECT_LT(RowOfText("Analysis\tResidues 3 to 8"), 0);
+    marked = CResidueSelection{"ALPHA", 2, 8};
+    m_pane.MarkedRegionsChanged();
+    m_pane.MarkedRegionsChanged();
+    EXPECT_LT(RowOfText("Analysis\tResidues 3 to 8"), 0);  // not before the events are handled
+    QCoreApplication::processEvents();
+    EXPECT_GE(RowOfText("Analysis\tResidues 3 to 8"), 0);
+    EXPECT_GE(RowOfText("Length\t6 aa"), 0);
+    EXPECT_TRUE(Outline().IsOpen(0));
+
+    // A feature's position: its stretch is shown and analysed.
+    CSxFeature feature;
+    feature.key = "Region";
+    feature.SetLocation("5..12");
+    m_project.MoleculeAt(0)->Description().features.push_back(feature);
+    m_pane.OnUpdate(nullptr, kHintAll);
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_EXPAND_BRANCH);
+    int position = -1;
+    for (int r = 0; r < Outline().RowCount(); ++r) {
+        if (ParseAnchors(Outline().Row(r).paragraph->text).text == "Start:5 End:12")
+            position = r;
+    }
+    ASSERT_GE(position, 0);
+    m_pane.Area()->SetFocusRow(position);
+    m_pane.Area()->verticalScrollBar()->setValue(position - 2);  // in rows
+    const int firstVisible = m_pane.Area()->FirstVisibleRow();
+    ASSERT_GT(firstVisible, 0);
+    const auto* rows = static_cast<const CTextRows*>(m_pane.PrintableRows());
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {},
+                      QPoint(rows->TextLeft(position) + 10, RowTop(position) + RowHeight() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_GE(RowOfText("Analysis\tResidues 5 to 12"), 0);
+    EXPECT_LT(RowOfText("Analysis\tResidues 3 to 8"), 0);
+    // The update left the focus and the view where the click was.
+    EXPECT_EQ(m_pane.Area()->FocusRow(), position);
+    EXPECT_EQ(m_pane.Area()->FirstVisibleRow(), firstVisible);
+}

@@ -24,7 +24,7 @@
 #include "blockedit/BlockEditDlg.h"
 #include "blocklist/BlockListCopy.h"
 #include "blocklist/BlockListDelegate.h"
-#include "blocklist/CameraListDlg.h"
+#include "CameraDlg.h"
 #include "rows/SegmentView.h"
 
 namespace {
@@ -517,7 +517,8 @@ void CBlockListView::RunCommand(int id) {
             EditBlockAt(m_table->currentIndex().row());
             return;
         case ID_EDIT_CAMERA: {
-            CCameraListDlg dialog(m_table->selectionModel()->hasSelection(), this);
+            const bool selected = m_table->selectionModel()->hasSelection();
+            CCameraDlg dialog(selected, selected, std::nullopt, this);
             if (dialog.exec() == QDialog::Accepted)
                 CopyRows(dialog.SelectionChosen());
             return;

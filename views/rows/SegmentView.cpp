@@ -190,7 +190,14 @@ void CSegmentView::ShowLinkedColumns(const std::vector<ALN_BSEL_ENTRY>& columns)
 }
 
 std::optional<CResidueSelection> CSegmentView::SelectionForBroadcast() const {
-    const int index = Ctrl()->CurrentRow();
+    return ResiduesSelectedOnRow(Ctrl()->CurrentRow());
+}
+
+std::optional<CResidueSelection> CSegmentView::SelectedResidues(const std::string& molecule) const {
+    return ResiduesSelectedOnRow(Ctrl()->IndexOfRow(QString::fromStdString(molecule)));
+}
+
+std::optional<CResidueSelection> CSegmentView::ResiduesSelectedOnRow(int index) const {
     const auto* row = dynamic_cast<const CSegmentWnd*>(Ctrl()->RowAt(index));
     if (!row || !row->HasSelection())
         return std::nullopt;

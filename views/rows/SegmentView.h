@@ -58,6 +58,8 @@ class CSegmentView : public CTilxView, public ISelectionMirror {
     // The selected residues of the current row, and showing residues received from a sibling
     // program on the row of that molecule.
     std::optional<CResidueSelection> SelectionForBroadcast() const override;
+    // The residues selected on the row of `molecule`, or nothing.
+    std::optional<CResidueSelection> SelectedResidues(const std::string& molecule) const;
     bool ShowReceivedSelection(const CResidueSelection& selection) override;
 
     void MirrorSelectionCompleted(const std::vector<ALN_BSEL_ENTRY>& entries, bool scroll) override;
@@ -88,6 +90,7 @@ class CSegmentView : public CTilxView, public ISelectionMirror {
 
   private:
     std::string RowName(int index) const;
+    std::optional<CResidueSelection> ResiduesSelectedOnRow(int index) const;
     void TrimSelectionAtGaps();
     void ConnectMirroring();
 

@@ -239,6 +239,10 @@ bool CTextArea::viewportEvent(QEvent* event) {
 }
 
 void CTextArea::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F3 && m_outline.RowCount() > 0) {
+        emit findAgainRequested(!(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (m_outline.RowCount() == 0) {
         QAbstractScrollArea::keyPressEvent(event);
         return;

@@ -39,6 +39,8 @@ class CTextArea : public QAbstractScrollArea {
     void foldersChanged();
     void linkActivated(const QString& href);
     void contextMenuRequested(const QPoint& globalPos, int row);
+    // F3 (forward) or Shift+F3 (back).
+    void findAgainRequested(bool forward);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

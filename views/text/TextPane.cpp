@@ -3,17 +3,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <set>
+#include <numeric>
+#include <algorithm>
 
 #include "BlockProject.h"
+#include "CameraDlg.h"
 #include "CommandIds.h"
+#include "SafeSave.h"
 #include "text/Anchors.h"
 #include "text/MoleculeRtf.h"
 
@@ -67,9 +72,14 @@ CBlockTextView::CBlockTextView(QWidget* parent)
         QMessageBox::warning(this, QStringLiteral("Tiler Blocks"), text);
     };
     m_linkOpener = [](const QString& href) { return QDesktopServices::openUrl(QUrl(href)); };
+    m_savePathPrompt = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Camera"), {},
+                                            QStringLiteral("Rich Text (*.rtf)"));
+    };
     connect(m_area, &CTextArea::selectionChanged, this, &CBlockTextView::selectionChanged);
     connect(m_area, &CTextArea::linkActivated, this, &CBlockTextView::OpenLink);
     connect(m_area, &CTextArea::contextMenuRequested, this, &CBlockTextView::ShowContextMenu);
+    connect(m_area, &CTextArea::findAgainRequested, this, &CBlockTextView::FindAgain);
 }
 
 void CBlockTextView::ResetContents() {
@@ -83,33 +93,61 @@ void CBlockTextView::OnUpdate(CPaneView*, int hint) {
         Rebuild();
 }
 
-// Every update describes the project anew; the selection, the open molecule folders and the
-// focused molecule are kept (by folder title, since indices move when molecules go).
+// Every update describes the project anew; the selection, the open folders, the focus and the
+// scroll position are kept. The focus stays on its row when that row still shows the same text
+// (an analysis added below it); otherwise it goes to its molecule's folder, found by title
+// since indices move when molecules go.
 void CBlockTextView::Rebuild() {
-    std::set<std::string> open;
-    for (int m = 0; m < m_outline.MoleculeCount(); ++m) {
-        if (m_outline.IsOpen(m_outline.MoleculeRow(m)))
-            open.insert(m_outline.Row(m_outline.MoleculeRow(m)).paragraph->text);
-    }
+    const std::vector<CTextOutline::FolderPath> open = m_outline.OpenFolderPaths();
+    const int focusRow = m_area->FocusRow();
     const int focus = FocusMolecule();
     const std::string focusTitle =
         focus >= 0 ? m_outline.Row(m_outline.MoleculeRow(focus)).paragraph->text : "";
+    const std::string focusText = focus >= 0 ? m_outline.Row(focusRow).paragraph->text : "";
+    const int scroll = m_area->verticalScrollBar()->value();
     const std::vector<std::string> selected = SelectedMolecules();
     const CBlockProject* project = Project();
     std::vector<std::string> titles;
     for (int m = 0; project && m < project->MoleculeCount(); ++m)
         titles.push_back(MoleculeFolderTitle(*project->MoleculeAt(m)));
-    m_outline.Reset(titles, [this](int m) { return DescribeMolecule(*Project()->MoleculeAt(m)); });
-    int focusMolecule = -1;
-    for (int m = 0; m < m_outline.MoleculeCount(); ++m) {
-        if (open.contains(titles[m]))
-            m_outline.SetOpen(m_outline.MoleculeRow(m), true);
-        if (titles[m] == focusTitle)
-            focusMolecule = m;
-    }
+    m_outline.Reset(titles, [this](int m) { return Describe(m); });
+    m_outline.OpenFolders(open);
     m_area->RowsChanged();
-    m_area->SetFocusRow(m_outline.MoleculeRow(std::max(0, focusMolecule)));
+    if (focus >= 0 && focusRow < m_outline.RowCount() &&
+        m_outline.Row(focusRow).paragraph->text == focusText &&
+        m_outline.Row(m_outline.MoleculeRow(m_outline.Row(focusRow).molecule)).paragraph->text ==
+            focusTitle) {
+        m_area->verticalScrollBar()->setValue(scroll);
+        m_area->SetFocusRow(focusRow);
+    } else {
+        const auto molecule = std::find(titles.begin(), titles.end(), focusTitle);
+        m_area->SetFocusRow(m_outline.MoleculeRow(
+            molecule == titles.end() ? 0 : static_cast<int>(molecule - titles.begin())));
+    }
     SelectMolecules(selected);
+}
+
+CTextPar CBlockTextView::Describe(int molecule) const {
+    const CSxMolX& record = *Project()->MoleculeAt(molecule);
+    std::optional<CResidueRange> marked;
+    if (m_markedRegion) {
+        if (const auto region = m_markedRegion(record.Name()))
+            marked = CResidueRange{region->first + 1, region->last};
+    }
+    return DescribeMolecule(record, marked);
+}
+
+void CBlockTextView::MarkedRegionsChanged() {
+    if (m_rebuildPosted)
+        return;
+    m_rebuildPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildPosted = false;
+            Rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 int CBlockTextView::FocusMolecule() const {
@@ -162,6 +200,7 @@ bool CBlockTextView::UpdateCommand(int id, CCommandState& state) {
     switch (id) {
         case ID_EDIT_SELECT_ALL:
         case ID_EDIT_FIND:
+        case ID_EDIT_CAMERA:
             state.enabled = m_outline.MoleculeCount() > 0;
             return true;
         case ID_EDIT_COPY:
@@ -229,6 +268,8 @@ void CBlockTextView::RunCommand(int id) {
             return AddFocusedToBlockSet();
         case ID_EDIT_FIND:
             return AskFind();
+        case ID_EDIT_CAMERA:
+            return TakePicture();
         default:
             CPaneView::RunCommand(id);
     }
@@ -297,12 +338,12 @@ void CBlockTextView::AddFocusedToBlockSet() {
 }
 
 bool CBlockTextView::FindText(const QString& text, bool forward) {
+    m_lastFind = text;  // F3 repeats it, found or not
     const std::optional<int> row = m_outline.Find(text.toStdString(), m_area->FocusRow(), forward);
     if (!row) {
         m_area->SetMatch(-1, 0, 0);
         return false;
     }
-    m_lastFind = text;
     m_area->RowsChanged();
     m_area->SetFocusRow(*row);
     const QString shown =
@@ -319,6 +360,13 @@ void CBlockTextView::AskFind() {
                               QLineEdit::Normal, m_lastFind, &ok);
     if (ok && !text.isEmpty() && !FindText(text, true))
         m_message(QStringLiteral("Cannot find \"%1\".").arg(text));
+}
+
+void CBlockTextView::FindAgain(bool forward) {
+    if (m_lastFind.isEmpty())
+        return AskFind();
+    if (!FindText(m_lastFind, forward))
+        m_message(QStringLiteral("Cannot find \"%1\".").arg(m_lastFind));
 }
 
 QString CBlockTextView::FocusedText() const {
@@ -342,30 +390,124 @@ void CBlockTextView::CopyFocused() const {
     QApplication::clipboard()->setMimeData(data);
 }
 
-// Links go to the desktop, which knows what opens their scheme.
+std::vector<CTextPar> CBlockTextView::MoleculeFolders(bool selectionOnly) const {
+    std::vector<CTextPar> folders;
+    const CBlockProject* project = Project();
+    if (!project)
+        return folders;
+    std::vector<int> molecules = m_area->SelectedMolecules();
+    if (!selectionOnly) {
+        molecules.resize(static_cast<std::size_t>(project->MoleculeCount()));
+        std::iota(molecules.begin(), molecules.end(), 0);
+    }
+    for (const int m : molecules) {
+        if (m < project->MoleculeCount())
+            folders.push_back(Describe(m));
+    }
+    return folders;
+}
+
+namespace {
+
+std::string RtfOf(const std::vector<CTextPar>& folders) {
+    std::vector<const CTextPar*> paragraphs;
+    for (const CTextPar& folder : folders)
+        paragraphs.push_back(&folder);
+    return MoleculeRtf(paragraphs, std::vector<int>(paragraphs.size(), 0));
+}
+
+}  // namespace
+
+void CBlockTextView::CopyMolecules(bool selectionOnly) const {
+    const std::vector<CTextPar> folders = MoleculeFolders(selectionOnly);
+    std::string text;
+    for (const CTextPar& folder : folders)
+        text += PlainText(folder);
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(text));
+    const QByteArray rtf = QByteArray::fromStdString(RtfOf(folders));
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setData(QStringLiteral("application/rtf"), rtf);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+bool CBlockTextView::SaveMolecules(bool selectionOnly, const QString& path) const {
+    QString reason;
+    if (SaveFileContents(path, RtfOf(MoleculeFolders(selectionOnly)), &reason))
+        return true;
+    m_message(QStringLiteral("Cannot write %1:\n%2").arg(path, reason));
+    return false;
+}
+
+// The whole text or the selected molecules, every folder open, as the Camera dialog chooses.
+void CBlockTextView::TakePicture() {
+    CCameraDlg dialog(SelectedCount() > 0, true, true, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.ClipboardChosen())
+        return CopyMolecules(dialog.SelectionChosen());
+    const QString path = m_savePathPrompt();
+    if (!path.isEmpty())
+        SaveMolecules(dialog.SelectionChosen(), path);
+}
+
+// A feature's position shows its stretch in the sequence panes; database links open at their
+// public address in the desktop's browser.
 void CBlockTextView::OpenLink(const QString& href) {
-    if (!m_linkOpener(href))
-        m_message(QStringLiteral("Nothing on this computer opens the link \"%1\".").arg(href));
+    const std::string target = href.toStdString();
+    if (const std::optional<CStretchTarget> stretch = ParseStretchHref(target))
+        return ShowStretch(*stretch);
+    const std::optional<std::string> address = PublicAddress(target);
+    if (address && m_linkOpener(QString::fromStdString(*address)))
+        return;
+    m_message(QStringLiteral("Nothing on this computer opens the link \"%1\".")
+                  .arg(QString::fromStdString(address.value_or(target))));
+}
+
+// Positions past the molecule's end (a feature read from a damaged record) are cut off there.
+void CBlockTextView::ShowStretch(const CStretchTarget& stretch) {
+    const CBlockProject* project = Project();
+    const CSxMolX* molecule = project ? project->FindByKey(stretch.key) : nullptr;
+    if (!molecule)
+        return;
+    const long length = molecule->SequenceLength();
+    if (stretch.first > length) {
+        m_message(QStringLiteral("Residues %1 to %2 lie beyond the end of %3 (%4 residues).")
+                      .arg(stretch.first)
+                      .arg(stretch.last)
+                      .arg(QString::fromStdString(molecule->Name()))
+                      .arg(length));
+        return;
+    }
+    if (!m_stretchShow)
+        return;
+    m_stretchShow({molecule->Name(), static_cast<int>(stretch.first - 1),
+                   static_cast<int>(std::min(stretch.last, length))});
+    MarkedRegionsChanged();
+}
+
+// A molecule's folder has the molecule menu, other folders the folder commands, everything
+// else Collapse Around.
+const std::vector<int>& CBlockTextView::ContextMenuCommands(int row) const {
+    static const std::vector<int> kMoleculeMenu = {
+        ID_SEARCH_BLOCKS,   ID_EDIT_DELETE,      ID_ADD_SEQUENCE,  0,
+        ID_TOGGLE_FOLDER,   ID_EXPAND_ONE_LEVEL, ID_EXPAND_BRANCH, ID_COLLAPSE_BRANCH,
+        ID_COLLAPSE_AROUND, ID_SELECT_FOLDER,    0,                ID_FILE_PRINT_PREVIEW,
+        ID_EDIT_CAMERA,     ID_RENAME_MOLECULE};
+    static const std::vector<int> kFolderMenu = {ID_TOGGLE_FOLDER,   ID_EXPAND_ONE_LEVEL,
+                                                 ID_EXPAND_BRANCH,   ID_COLLAPSE_BRANCH,
+                                                 ID_COLLAPSE_AROUND, ID_SELECT_FOLDER};
+    static const std::vector<int> kOtherMenu = {ID_COLLAPSE_AROUND};
+    if (row < 0 || row >= m_outline.RowCount())
+        return kOtherMenu;
+    const COutlineRow& place = m_outline.Row(row);
+    if (place.level == 0)
+        return kMoleculeMenu;
+    return place.paragraph->IsFolder() ? kFolderMenu : kOtherMenu;
 }
 
 void CBlockTextView::ShowContextMenu(const QPoint& globalPos, int row) {
-    const bool onMolecule = row >= 0 && row < m_outline.RowCount();
-    const std::vector<int> ids = onMolecule ? std::vector<int>{ID_SEARCH_BLOCKS,
-                                                               ID_EDIT_DELETE,
-                                                               ID_ADD_SEQUENCE,
-                                                               0,
-                                                               ID_TOGGLE_FOLDER,
-                                                               ID_EXPAND_ONE_LEVEL,
-                                                               ID_EXPAND_BRANCH,
-                                                               ID_COLLAPSE_BRANCH,
-                                                               ID_COLLAPSE_AROUND,
-                                                               ID_SELECT_FOLDER,
-                                                               0,
-                                                               ID_FILE_PRINT_PREVIEW,
-                                                               ID_EDIT_CAMERA,
-                                                               ID_RENAME_MOLECULE}
-                                            : std::vector<int>{ID_COLLAPSE_AROUND};
-    QMenu* menu = CreateCommandMenu(ids, this);
+    QMenu* menu = CreateCommandMenu(ContextMenuCommands(row), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "text/Anchors.h"
+#include "text/LinkTargets.h"
 
 namespace {
 
@@ -84,12 +85,14 @@ int CTextRows::RowWidth(int row) const {
 
 int CTextRows::AnchorAt(int row, int x) const {
     const CTextPar& paragraph = *m_outline.Row(row).paragraph;
-    if (paragraph.kind != CTextPar::kLine)
+    if (paragraph.kind == CTextPar::kTableRow)
         return -1;
     const CAnchoredText parsed = ParseAnchors(paragraph.text);
-    const QFontMetrics metrics(m_font);
+    const QFontMetrics metrics(FontOf(paragraph));
     for (std::size_t i = 0; i < parsed.anchors.size(); ++i) {
         const CAnchor& anchor = parsed.anchors[i];
+        if (!IsActiveLink(anchor.href))
+            continue;
         // Anchor positions count bytes of UTF-8; the shown text is measured in characters.
         const int left = TextLeft(row) + metrics.horizontalAdvance(QString::fromUtf8(
                                              parsed.text.data(), static_cast<int>(anchor.begin)));
@@ -147,10 +150,13 @@ void CTextRows::PaintRow(QPainter& painter, QPoint origin, int width, int row,
             painter.fillRect(QRect(left + x, origin.y() + 1, w, m_lineHeight - 2), kMatchColour);
         }
         painter.drawText(textBand, flags, text);
-        // Links drawn again over their text, underlined in the link colour.
+        // Links drawn again over their text, underlined in the link colour; a link that leads
+        // nowhere stays plain text.
         QFont linkFont = painter.font();
         linkFont.setUnderline(true);
         for (const CAnchor& anchor : parsed.anchors) {
+            if (!IsActiveLink(anchor.href))
+                continue;
             const QString before =
                 QString::fromUtf8(parsed.text.data(), static_cast<int>(anchor.begin));
             const QString link = QString::fromUtf8(parsed.text.data() + anchor.begin,
