@@ -822,6 +822,24 @@ constexpr std::int16_t k_swgapdnamt[] = {
     -9, 10, 10, 10, -9, 10, 10, 10, 10, -9, 10, 10, 10, 10, 10, 10, 10,
 };
 
+constexpr CBuiltinStatConst k_swgapdnamt_statistics[] = {
+    {2, 0.103671, 0.195726},
+    {3, 0.0782603, 0.223538},
+    {4, 0.0622675, 0.190578},
+    {5, 0.0514227, 0.181085},
+    {6, 0.0436538, 0.153299},
+    {7, 0.037849, 0.133021},
+    {8, 0.0333653, 0.118751},
+    {9, 0.0298078, 0.104797},
+    {10, 0.026922, 0.0933477},
+    {11, 0.0245374, 0.0844046},
+    {12, 0.0225358, 0.0764375},
+    {13, 0.020833, 0.0698787},
+    {14, 0.0193674, 0.0643513},
+    {15, 0.0180932, 0.059516},
+    {16, 0.0169754, 0.0553519},
+};
+
 // clang-format on
 
 constexpr CBuiltinMatrix kMatrices[] = {
@@ -844,7 +862,7 @@ constexpr CBuiltinMatrix kMatrices[] = {
     {"gon300mt", kProteinType, k_gon300mt, k_gon300mt_statistics},
     {"gon350mt", kProteinType, k_gon350mt, k_gon350mt_statistics},
     {"clustalvdnamt", kNucleotideType, k_clustalvdnamt, {}},
-    {"swgapdnamt", kNucleotideType, k_swgapdnamt, {}},
+    {"swgapdnamt", kNucleotideType, k_swgapdnamt, k_swgapdnamt_statistics},
 };
 
 }  // namespace
