@@ -4,12 +4,14 @@
 #include <climits>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <new>
 
 #include "ScoreMatrix.h"
 #include "SimBlockParameters.h"
 #include "SimBlockSet.h"
 #include "search/DiagonalExpansion.h"
+#include "search/CutoffSearch.h"
 #include "search/DiagonalScan.h"
 #include "search/HitMasks.h"
 #include "search/IdenticalSequences.h"
@@ -79,8 +81,7 @@ std::uint64_t CSimTool::EstimateSearchBytes(const std::vector<std::size_t>& leng
         // the lists of hit offsets per pair (empty until hits are found)
         bytes += lengths.size() * sizeof(std::vector<std::int32_t>);
     }
-    bytes += lengths.size() * (2 * longest + 1) * CHitMasks::WordsFor(lengths.size()) *
-             sizeof(std::uint64_t);  // the hit masks
+    bytes += CHitMasks::BytesFor(lengths);
     // Per worker, a running score per profile column and a mark per diagonal of a pair.
     const std::uint64_t scratch =
         (RoundUpToProfile(longest) + 1) * sizeof(std::int16_t) + 2 * longest;
@@ -115,6 +116,13 @@ int CSimTool::LongestSequenceLength() const {
     for (const CSimMol& molecule : m_molecules)
         longest = std::max(longest, molecule.Length());
     return longest;
+}
+
+std::vector<int> CSimTool::Lengths() const {
+    std::vector<int> lengths;
+    for (const CSimMol& molecule : m_molecules)
+        lengths.push_back(molecule.Length());
+    return lengths;
 }
 
 // A block needs two sequences, whatever smaller minimum the parameters hold.
@@ -153,7 +161,7 @@ int CSimTool::Run() {
         if (!EncodeMolecules())
             return Fail(kUnencodableSequence);
         const CScoreGrid grid = GridOf(*m_matrix);
-        CHitMasks masks(static_cast<int>(m_molecules.size()), LongestSequenceLength());
+        CHitMasks masks(Lengths());
         bool cancelled = false;
         if (!ComparePairs(grid, masks, cancelled))
             return FinishStopped(grid, true);
@@ -219,38 +227,40 @@ int CSimTool::ProbeCutoff(const CScoreGrid& grid) {
     const Failure failure = m_failure;
     const int cutoff = m_cutoff;
     m_probing = true;
-    int failing = cutoff;
-    int fitting = -1;
-    bool stopped = false;
-    // A cutoff above the best score any pair can reach finds no hit, and fits.
-    for (int step = 1; fitting < 0 && !stopped && failing <= INT_MAX - step; step *= 2) {
-        const std::optional<bool> fits = FitsWithCutoff(grid, failing + step);
-        stopped = !fits;
-        if (fits)
-            (*fits ? fitting : failing) = failing + step;
-    }
-    while (fitting >= 0 && !stopped && fitting - failing > 1) {
-        const int middle = failing + (fitting - failing) / 2;
-        const std::optional<bool> fits = FitsWithCutoff(grid, middle);
-        stopped = !fits;
-        if (fits)
-            (*fits ? fitting : failing) = middle;
-    }
+    // A sample of few hits is all of them: what it finds is exact, and is not run again.
+    std::map<int, bool> exact;
+    const auto judge = [&](bool sampled) {
+        return [this, &grid, &exact, sampled](int tried) -> std::optional<bool> {
+            if (const auto known = exact.find(tried); known != exact.end())
+                return known->second;
+            const std::optional<bool> fits = FitsWithCutoff(grid, tried, sampled);
+            if (fits && (!sampled || m_hits.size() < 2 * kSampledHits))
+                exact[tried] = *fits;
+            return fits;
+        };
+    };
+    std::optional<int> working = LowestFittingCutoff(cutoff, cutoff + 1, judge(true));
+    if (working)
+        working = LowestFittingCutoff(cutoff, std::max(*working, cutoff + 1), judge(false));
     m_probing = false;
     m_cutoff = cutoff;
     m_failure = failure;
     ClearFindings();
-    return stopped ? -1 : fitting;
+    return working.value_or(-1);
 }
 
-std::optional<bool> CSimTool::FitsWithCutoff(const CScoreGrid& grid, int cutoff) {
+std::optional<bool> CSimTool::FitsWithCutoff(const CScoreGrid& grid, int cutoff, bool sampled) {
     ClearFindings();
     m_failure = kNoFailure;
     m_cutoff = cutoff;
-    CHitMasks masks(static_cast<int>(m_molecules.size()), LongestSequenceLength());
+    CHitMasks masks(Lengths());
     bool cancelled = false;
-    const bool complete =
-        ComparePairs(grid, masks, cancelled) && !cancelled && ExpandDiagonals(masks, cancelled);
+    bool complete = ComparePairs(grid, masks, cancelled) && !cancelled;
+    if (complete) {
+        m_sampleStride = sampled ? std::max<std::size_t>(1, m_hits.size() / kSampledHits) : 1;
+        complete = ExpandDiagonals(masks, cancelled);
+        m_sampleStride = 1;
+    }
     if (cancelled || m_failure == kLowMemory || m_failure == kOutOfMemory)
         return std::nullopt;
     return complete;
@@ -351,7 +361,8 @@ bool CSimTool::ComparePairs(const CScoreGrid& grid, CHitMasks& masks, bool& canc
 }
 
 bool CSimTool::ExpandDiagonals(const CHitMasks& masks, bool& cancelled) {
-    const int total = static_cast<int>(m_hits.size());
+    const std::size_t count = (m_hits.size() + m_sampleStride - 1) / m_sampleStride;
+    const int total = static_cast<int>(count);
     StartPhase("Expanding diagonals...", total);
     const int workers = WorkerCount(m_threadCount);
     std::vector<CDiagonalExpander> expanders(
@@ -362,7 +373,8 @@ bool CSimTool::ExpandDiagonals(const CHitMasks& masks, bool& cancelled) {
     };
     const std::function<CExpansion(std::size_t, int)> expand = [&](std::size_t k, int worker) {
         CExpansion expansion;
-        expanders[worker].Expand(m_hits[k], StopCheck(expansion.stop), expansion.diagonals);
+        expanders[worker].Expand(m_hits[k * m_sampleStride], StopCheck(expansion.stop),
+                                 expansion.diagonals);
         return expansion;
     };
     bool stopped = false;
@@ -382,14 +394,16 @@ bool CSimTool::ExpandDiagonals(const CHitMasks& masks, bool& cancelled) {
         cancelled = StepProgress();
         return !cancelled;
     };
-    RunPhase(m_hits.size(), expand, keep);
+    RunPhase(count, expand, keep);
     return !stopped;
 }
 
 CSimTool::Failure CSimTool::OutOfRoom() {
     if (m_foundHits.load() > m_hitLimit)
         return kTooManyHits;
-    if (m_heldBytes.load() > m_diagonalBudget || m_blockBytes.load() > m_blockBudget)
+    // A sample's diagonals stand for m_sampleStride times as many.
+    if (m_heldBytes.load() > m_diagonalBudget / m_sampleStride ||
+        m_blockBytes.load() > m_blockBudget)
         return kTooManyDiagonals;
     return IsMemoryLow() ? kLowMemory : kNoFailure;
 }

@@ -51,6 +51,9 @@ class CSimTool {
     // gives nearly every diagonal of every pair a hit, and long molecules have millions of
     // diagonals; each hit holds about a hundred bytes through the search.
     static constexpr std::size_t kDefaultHitLimit = std::size_t{1} << 21;
+    // How many hits, about, the search for a working cutoff expands to judge a cutoff before it
+    // runs the likeliest ones in full.
+    static constexpr std::size_t kSampledHits = 2048;
 
     // Why a run did not complete.
     enum Failure {
@@ -113,6 +116,8 @@ class CSimTool {
     int FailedMolecule() const { return m_failedMolecule; }
     // L, the length of the longest sequence (0 for no molecules).
     int LongestSequenceLength() const;
+    // The molecules' lengths, in molecule order.
+    std::vector<int> Lengths() const;
     const std::vector<CSimMol>& Molecules() const { return m_molecules; }
     // Hits in the order found and diagonals in the order kept.
     const std::vector<CSimHit>& Hits() const { return m_hits; }
@@ -165,12 +170,17 @@ class CSimTool {
     // Ends a run that stopped in a phase: a search out of room says so, and when it stopped in
     // phase one or two (`probe`) it looks for a cutoff that completes and names it.
     int FinishStopped(const CScoreGrid& grid, bool probe);
-    // The lowest cutoff above the failed one at which phases one and two fit: steps that double
-    // until one fits, then halving the gap. -1 when the search was cancelled or ran low on memory.
+    // The lowest cutoff above the failed one at which phases one and two fit. A cutoff that does
+    // not fit costs the whole budget to find out, so the cutoffs are first judged by expanding
+    // a sample of the hits (LowestFittingCutoff from the failed cutoff up), and only the cutoff
+    // that sample names and its neighbours are run in full. -1 when the search was cancelled or
+    // ran low on memory.
     int ProbeCutoff(const CScoreGrid& grid);
     // Whether phases one and two with `cutoff` stay within the hit limit and the diagonals'
-    // budget (counting diagonals, keeping none); nothing when the probe must stop.
-    std::optional<bool> FitsWithCutoff(const CScoreGrid& grid, int cutoff);
+    // budget (counting diagonals, keeping none); nothing when the probe must stop. `sampled`
+    // expands about kSampledHits of the hits, evenly spread, and judges their diagonals as a
+    // share of the budget.
+    std::optional<bool> FitsWithCutoff(const CScoreGrid& grid, int cutoff, bool sampled);
     // Starts a phase of `total` items; while probing, the text names the cutoff tried.
     void StartPhase(const std::string& text, int total);
     // Clears what phases one and two found.
@@ -201,6 +211,8 @@ class CSimTool {
     Failure m_failure = kNoFailure;
     // Phases one and two are being run again to find a cutoff that completes.
     bool m_probing = false;
+    // While judging a cutoff by a sample: every m_sampleStride-th hit is expanded.
+    std::size_t m_sampleStride = 1;
     int m_workingCutoff = -1;
     int m_failedMolecule = -1;
     std::vector<int> m_copyOf;

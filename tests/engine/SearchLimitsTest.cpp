@@ -42,6 +42,7 @@ class CLimitTool : public CSimTool {
     using CSimTool::CSimTool;
 
     std::vector<std::string> phases;
+    std::vector<int> phaseItems;  // of each phase
     std::vector<std::string> messages;
     std::uint64_t available = std::numeric_limits<std::uint64_t>::max();
     int threadsAllowed = -1;  // StartWorker refuses once this many started (-1: never)
@@ -50,7 +51,10 @@ class CLimitTool : public CSimTool {
     std::atomic<int> checks{0};
 
   protected:
-    void BeginPhase(const std::string& text, int, int, int) override { phases.push_back(text); }
+    void BeginPhase(const std::string& text, int, int upper, int) override {
+        phases.push_back(text);
+        phaseItems.push_back(upper);
+    }
     void ShowMessage(const std::string& message) override { messages.push_back(message); }
     bool IsMemoryLow() override { return false; }
     bool IsCancelled() override { return cancelAtCheck >= 0 && ++checks >= cancelAtCheck; }
@@ -211,7 +215,7 @@ TEST(SearchLimits, AScanInStepsFindsTheSameHitsAsTheScalarScan) {
 TEST(SearchLimits, AnExpansionsTableCountsTowardsTheBudgetBeforeItIsBuilt) {
     constexpr int kRuns = 5;
     constexpr int kLength = 10;
-    CHitMasks masks(kRuns, kLength);
+    CHitMasks masks(std::vector<int>(kRuns, kLength));
     std::vector<std::vector<std::vector<std::int32_t>>> pairOffsets(
         kRuns, std::vector<std::vector<std::int32_t>>(kRuns));
     for (int a = 0; a < kRuns; ++a) {
@@ -386,6 +390,56 @@ TEST(SearchLimits, TheMemoryEstimateGrowsWithTheLengthsAndHoldsTheProfiles) {
     EXPECT_NE(message.find("about 7.5 GB"), std::string::npos) << message;
     EXPECT_NE(message.find("1.5 GB is available"), std::string::npos) << message;
     EXPECT_NE(CSimTool::NotEnoughMemoryMessage(huge, 300 * kMb).find("300 MB"), std::string::npos);
+}
+
+// Forty relatives of one random protein (10 % of sites changed) at cutoff 1: nearly every
+// diagonal of every pair is a hit, far more diagonals than the budget holds. Cutoffs that do not
+// fit are judged on a sample of the hits; only the cutoff the sample names and its neighbours
+// are expanded in full, and the cutoff named is still the lowest that completes.
+TEST(SearchLimits, TheProbeExpandsFewCutoffsInFullAndNamesTheExactOne) {
+    std::mt19937 random(5);
+    const std::string letters = "ACDEFGHIKLMNPQRSTVWY";
+    std::string base;
+    for (int k = 0; k < 150; ++k)
+        base += letters[random() % 20];
+    std::vector<std::string> family;
+    for (int i = 0; i < 40; ++i) {
+        std::string relative = base;
+        for (char& residue : relative) {
+            if (random() % 10 == 0)
+                residue = letters[random() % 20];
+        }
+        family.push_back(relative);
+    }
+    constexpr std::size_t kBudget = 4 << 20;
+    auto search = [&](int cutoff) {
+        auto run = std::make_unique<CSearch>(family, cutoff, 5);
+        run->tool->SetThreadCount(2);
+        run->tool->SetMemoryBudget(kBudget);
+        run->tool->Run();
+        return run;
+    };
+    const auto failed = search(1);
+    ASSERT_EQ(failed->tool->LastFailure(), CSimTool::kTooManyDiagonals);
+    const int working = failed->tool->WorkingCutoff();
+    ASSERT_GT(working, 2);
+    EXPECT_EQ(search(working)->tool->LastFailure(), CSimTool::kNoFailure);
+    EXPECT_EQ(search(working - 1)->tool->LastFailure(), CSimTool::kTooManyDiagonals);
+
+    int sampled = 0;
+    int full = 0;
+    const std::vector<std::string>& phases = failed->tool->phases;
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+        if (phases[p].rfind("Trying cutoff ", 0) != 0 ||
+            phases[p].find("Expanding diagonals") == std::string::npos)
+            continue;
+        // Expansions of more hits than a sample holds are full ones.
+        const bool isFull = static_cast<std::size_t>(failed->tool->phaseItems[p]) >
+                            2 * CSimTool::kSampledHits;
+        ++(isFull ? full : sampled);
+    }
+    EXPECT_GE(sampled, 3);
+    EXPECT_LE(full, 4);
 }
 
 TEST(SearchLimits, MoleculesThatNeedMoreMemoryThanThereIsAreRefusedBeforeAnythingRuns) {
