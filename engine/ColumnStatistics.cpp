@@ -15,10 +15,14 @@ CFreqSet RobinsonFrequencies() {
                     "ARNDCQEGHILKMFPSTWYV");
 }
 
+CFreqSet NucleotideFrequencies() {
+    return CFreqSet({0.25, 0.25, 0.25, 0.25}, "ACGT");
+}
+
 CFreqSet StatisticsFrequencies(const CScoreMatrix& matrix) {
-    if (matrix.Type() == kNucleotideType || !(matrix.Frequencies() == CFreqSet()))
+    if (!(matrix.Frequencies() == CFreqSet()))
         return matrix.Frequencies();
-    return RobinsonFrequencies();
+    return matrix.Type() == kNucleotideType ? NucleotideFrequencies() : RobinsonFrequencies();
 }
 
 namespace {

@@ -38,8 +38,12 @@ using ColumnProgress = std::function<bool(double done)>;
 
 // The Robinson and Robinson (1991) amino-acid background, the usual one for these constants.
 CFreqSet RobinsonFrequencies();
+// Equal shares of A, C, G and T: the default set holds amino-acid frequencies, which mean
+// nothing for the letters of a nucleotide matrix.
+CFreqSet NucleotideFrequencies();
 // The frequencies the constants of `matrix` are computed with: its own set when it is not the
-// program's default one or it is a nucleotide matrix, otherwise Robinson and Robinson.
+// program's default one, otherwise Robinson and Robinson for proteins and equal nucleotide
+// shares for nucleic acids.
 CFreqSet StatisticsFrequencies(const CScoreMatrix& matrix);
 // The alphabet letters of `matrix` that have a positive frequency in `frequencies` (first
 // occurrence of each letter), renormalised.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "BuiltinMatrices.h"
 #include "ScoreMatrix.h"
 
 namespace {
@@ -263,12 +264,53 @@ TEST(ColumnStatistics, MatricesWithoutNegativeExpectedScoreHaveNoConstants) {
         unused));
 }
 
-TEST(ColumnStatistics, ProteinMatricesUseRobinsonFrequenciesUnlessTheyHaveTheirOwn) {
+TEST(ColumnStatistics, BackgroundIsRobinsonOrEqualNucleotidesUnlessTheMatrixHasItsOwn) {
     CScoreMatrix matrix("blosum62mt");
     EXPECT_EQ(StatisticsFrequencies(matrix), RobinsonFrequencies());
     const CFreqSet own({0.5, 0.5}, "AC");
     matrix.SetFrequencies(own);
     EXPECT_EQ(StatisticsFrequencies(matrix), own);
-    const CScoreMatrix nucleotide("swgapdnamt", kNucleotideType);
-    EXPECT_EQ(StatisticsFrequencies(nucleotide), nucleotide.Frequencies());
+    CScoreMatrix nucleotide("swgapdnamt", kNucleotideType);
+    EXPECT_EQ(StatisticsFrequencies(nucleotide), NucleotideFrequencies());
+    nucleotide.SetFrequencies(own);
+    EXPECT_EQ(StatisticsFrequencies(nucleotide), own);
+    // Match 10, mismatch -9 over equal shares: the expected pair score is -4.25, so there are
+    // constants; with amino-acid shares the ambiguity letters made it positive.
+    EXPECT_EQ(ComputeColumnStatistics(CScoreMatrix("swgapdnamt", kNucleotideType),
+                                      NucleotideFrequencies(), 2)
+                  .constants.size(),
+              1u);
+}
+
+// The shipped tables: a matrix carries constants for 2 to 16 sequences exactly when its
+// expected pair score is negative, their pair constants are what the code computes now, λ
+// falls with the number of sequences and K stays positive.
+TEST(ColumnStatistics, BuiltInMatricesShipTheConstantsTheirScoresGive) {
+    int withConstants = 0;
+    for (const CBuiltinMatrix& builtin : BuiltinMatrices()) {
+        const std::string name(builtin.name);
+        const CScoreMatrix matrix(name, builtin.type);
+        const CColumnStatisticsResult pairs =
+            ComputeColumnStatistics(matrix, StatisticsFrequencies(matrix), 2);
+        if (pairs.constants.empty()) {
+            EXPECT_TRUE(builtin.statistics.empty()) << name;
+            continue;
+        }
+        ++withConstants;
+        ASSERT_EQ(builtin.statistics.size(), 15u) << name;
+        EXPECT_NEAR(builtin.statistics[0].lambda, pairs.constants[0].lambda,
+                    1e-5 * pairs.constants[0].lambda)
+            << name;
+        EXPECT_NEAR(builtin.statistics[0].k, pairs.constants[0].k, 1e-5 * pairs.constants[0].k)
+            << name;
+        for (std::size_t i = 0; i < builtin.statistics.size(); ++i) {
+            EXPECT_EQ(builtin.statistics[i].sequences, static_cast<int>(i) + 2) << name;
+            EXPECT_GT(builtin.statistics[i].k, 0) << name;
+            if (i > 0) {
+                EXPECT_LT(builtin.statistics[i].lambda, builtin.statistics[i - 1].lambda)
+                    << name << " " << i + 2;
+            }
+        }
+    }
+    EXPECT_EQ(withConstants, 18);  // not idmat and clustalvdnamt: no score is negative
 }

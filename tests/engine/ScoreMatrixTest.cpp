@@ -319,6 +319,7 @@ TEST(ScoreMatrixText, RoundTripKeepsLettersScoresAndStatistics) {
     TempDir dir;
     CScoreMatrix matrix("gon250mt");
     matrix.SetComment("line one\nline two, which must not become a row");
+    matrix.Statistics().Clear();  // the built-in constants, replaced by two of the test's own
     matrix.Statistics().Set(2, 0.3125, 0.0625, false);
     matrix.Statistics().Set(16, 0.125, 0.5, true);
     const std::string path = dir.File("family.v2.mat");

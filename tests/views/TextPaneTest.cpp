@@ -531,3 +531,31 @@ TEST_F(TextPaneTest, TheMarkedRegionIsAnalysedBesideTheEntireProtein) {
     EXPECT_EQ(m_pane.Area()->FocusRow(), position);
     EXPECT_EQ(m_pane.Area()->FirstVisibleRow(), firstVisible);
 }
+
+// A comment of a megabyte on one line, with braces, backslashes, tabs and letters beyond
+// ASCII: the folder opens and paints, Find reaches its end, and the copies keep it whole.
+TEST_F(TextPaneTest, AMegabyteCommentOpensPaintsAndCopiesWhole) {
+    std::string comment;
+    while (comment.size() < 1'000'000)
+        comment += "{brace} \\back\tGr\xC3\xBC\xC3\x9F" "e ";
+    comment += "needle";
+    m_project.MoleculeAt(0)->Description().comments = {comment};
+    m_pane.OnUpdate(nullptr, kHintAll);
+    m_pane.Area()->SetFocusRow(0);
+    m_pane.RunCommand(ID_TOGGLE_FOLDER);
+    QImage image(m_pane.size(), QImage::Format_ARGB32_Premultiplied);
+    m_pane.render(&image);
+    ASSERT_TRUE(m_pane.FindText("needle", true));
+    EXPECT_EQ(Outline().Row(m_pane.Area()->FocusRow()).paragraph->text, comment);
+    m_pane.render(&image);
+
+    m_pane.SelectMolecules({"ALPHA"});
+    m_pane.CopyMolecules(true);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->text().contains(QString::fromStdString("\t\t" + comment + "\n")));
+    const QByteArray rtf = copied->data("text/rtf");
+    EXPECT_TRUE(rtf.contains("\\{brace\\} \\\\back"));
+    EXPECT_TRUE(rtf.contains("needle"));
+    EXPECT_FALSE(rtf.contains("\xC3"));  // non-ASCII is written as \u escapes
+}
