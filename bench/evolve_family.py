@@ -26,9 +26,11 @@ AMINO_ACIDS = sorted(BACKGROUND)
 
 
 def read_matrix(path):
+    """The score table of a matrix text file; the statistics section after it is left out."""
     rows = [line.split() for line in open(path) if line.strip() and not line.startswith("#")]
     columns = rows[0]
-    return {(row[0], columns[k]): int(value) for row in rows[1:] for k, value in enumerate(row[1:])}
+    return {(row[0], columns[k]): int(value)
+            for row in rows[1:1 + len(columns)] for k, value in enumerate(row[1:])}
 
 
 def substitution_table(matrix):
