@@ -4,7 +4,8 @@
 // reports the share of sets whose best block of m members has P below the limit. A well
 // calibrated P gives about the limit itself at every m.
 //
-//   tb_calibrate_significance [--uncorrected] [--sets 1000] [--threads 1] [--seed 1] [--matrix blosum62mt]
+//   tb_calibrate_significance [--uncorrected] [--sets 1000] [--threads 1] [--seed 1] [--matrix
+//   blosum62mt]
 //                             [--molecules 20] [--shortest 200] [--longest 400] [--limit 0.05]
 //
 // Sets are seeded by their index, so the figures do not depend on the number of threads.
@@ -69,8 +70,8 @@ bool ParseOptions(int argc, char** argv, CCalibrationOptions& options) {
         else
             return false;
     }
-    return i == argc && options.sets > 0 && options.molecules >= 2 &&
-           options.shortest > 0 && options.longest >= options.shortest;
+    return i == argc && options.sets > 0 && options.molecules >= 2 && options.shortest > 0 &&
+           options.longest >= options.shortest;
 }
 
 // Draws residues with the background frequencies the matrix's constants assume.
@@ -191,9 +192,11 @@ void PrintShare(const std::string& label, int hits, int withBlock, int sets, dou
 int main(int argc, char** argv) {
     CCalibrationOptions options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--uncorrected] [--sets N] [--threads N] [--seed N] [--matrix NAME] "
-                             "[--molecules N] [--shortest N] [--longest N] [--limit P]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--uncorrected] [--sets N] [--threads N] [--seed N] [--matrix NAME] "
+            "[--molecules N] [--shortest N] [--longest N] [--limit P]\n",
+            argv[0]);
         return 2;
     }
     CScoreMatrix matrix;

@@ -40,24 +40,31 @@ std::string GenPeptEntry(int index, std::mt19937& random) {
     const std::string name = "PROT" + std::to_string(index);
     std::string entry = "LOCUS       " + name + "                " + std::to_string(length) +
                         " aa            linear   MAM 01-NOV-1990\n"
-                        "DEFINITION  Benchmark protein " + std::to_string(index) + ".\n"
-                        "ACCESSION   P" + std::to_string(10000 + index) + "\n"
+                        "DEFINITION  Benchmark protein " +
+                        std::to_string(index) +
+                        ".\n"
+                        "ACCESSION   P" +
+                        std::to_string(10000 + index) +
+                        "\n"
                         "KEYWORDS    Heme; Iron; Metal-binding; Transport.\n"
                         "SOURCE      Procavia capensis (Cape rock hyrax)\n"
                         "  ORGANISM  Procavia capensis\n"
                         "            Eukaryota; Metazoa; Chordata; Craniata; Vertebrata.\n";
     for (int reference = 1; reference <= 2; ++reference) {
-        entry += "REFERENCE   " + std::to_string(reference) + "  (residues 1 to 300)\n"
+        entry += "REFERENCE   " + std::to_string(reference) +
+                 "  (residues 1 to 300)\n"
                  "  AUTHORS   Author,A. and Writer,B.\n"
                  "  TITLE     On the evolution of a protein family\n"
                  "  JOURNAL   J. Mol. Biol. 12, 34-56 (1990)\n"
-                 "   PUBMED   " + std::to_string(27000 + reference) + "\n";
+                 "   PUBMED   " +
+                 std::to_string(27000 + reference) + "\n";
     }
-    entry += "COMMENT     Serves as a reserve supply of oxygen.\n"
-             "FEATURES             Location/Qualifiers\n"
-             "     source          1..300\n"
-             "                     /organism=\"Procavia capensis\"\n"
-             "                     /db_xref=\"taxon:9813\"\n";
+    entry +=
+        "COMMENT     Serves as a reserve supply of oxygen.\n"
+        "FEATURES             Location/Qualifiers\n"
+        "     source          1..300\n"
+        "                     /organism=\"Procavia capensis\"\n"
+        "                     /db_xref=\"taxon:9813\"\n";
     static const char* kKinds[] = {"Region", "Site", "Bond", "SecStr", "Het"};
     for (int feature = 0; feature < 40; ++feature) {
         const int from = 1 + feature * 7;
@@ -93,8 +100,8 @@ std::unique_ptr<CBlockProject> FastaProject(int count) {
     std::mt19937 random(2);
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += ">m" + std::to_string(i) + " imported protein\n" + RandomResidues(random, 300) +
-                "\n";
+        text +=
+            ">m" + std::to_string(i) + " imported protein\n" + RandomResidues(random, 300) + "\n";
     return ProjectFrom("molecules.fa", text);
 }
 
@@ -182,9 +189,9 @@ void BM_TextScroll_5000(benchmark::State& state) {
             const double cpuStart = ThreadCpuMs();
             bar->setValue(value);
             bench.Paint();
-            const double ms = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             slowest = std::max(slowest, ms);
             slowestCpu = std::max(slowestCpu, ThreadCpuMs() - cpuStart);
             total += ms;

@@ -32,9 +32,9 @@
 #include "SchematicPane.h"
 #include "SimBlockSet.h"
 #include "blocklist/BlockListView.h"
-#include "print/ProjectHolder.h"
 #include "params/MatrixEditor.h"
 #include "params/MatrixGridCtrl.h"
+#include "print/ProjectHolder.h"
 
 namespace {
 

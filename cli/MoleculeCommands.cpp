@@ -110,15 +110,7 @@ void RunDescribe(const CMoleculeOptions& options, CCliContext& context) {
     std::vector<CTextPar> folders;
     for (int i = 0; i < list.Count(); ++i)
         folders.push_back(DescribeMolecule(*list.At(i)));
-    if (options.rtf) {
-        std::vector<const CTextPar*> paragraphs;
-        for (const CTextPar& folder : folders)
-            paragraphs.push_back(&folder);
-        context.out << MoleculeRtf(paragraphs, std::vector<int>(paragraphs.size(), 0));
-    } else {
-        for (const CTextPar& folder : folders)
-            context.out << PlainText(folder);
-    }
+    context.out << (options.rtf ? MoleculeRtf(folders) : PlainText(folders));
     if (!allAdded)
         context.status = kCliBadInput;
 }

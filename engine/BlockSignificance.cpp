@@ -73,8 +73,9 @@ CBlockSignificance EvaluateBlockSignificance(const CSimBlock& block, const CSimB
     const int n = block.SequenceCount(layout);
     if (!blockSet || n < 2)
         return {};
-    return SignificanceOf(n, block.Score(layout), SearchSpace(MoleculeLengths(*blockSet), n, matrix),
-                          matrix, expectationLimit);
+    return SignificanceOf(n, block.Score(layout),
+                          SearchSpace(MoleculeLengths(*blockSet), n, matrix), matrix,
+                          expectationLimit);
 }
 
 CSignificanceEvaluator::CSignificanceEvaluator(const CSimBlockSet& blockSet,

@@ -9,10 +9,10 @@
 #include "TextTokens.h"
 
 CFreqSet RobinsonFrequencies() {
-    return CFreqSet({0.07805, 0.05129, 0.04487, 0.05364, 0.01925, 0.04264, 0.06295,
-                     0.07377, 0.02199, 0.05142, 0.09019, 0.05744, 0.02243, 0.03856,
-                     0.05203, 0.07120, 0.05841, 0.01330, 0.03216, 0.06441},
-                    "ARNDCQEGHILKMFPSTWYV");
+    return CFreqSet(
+        {0.07805, 0.05129, 0.04487, 0.05364, 0.01925, 0.04264, 0.06295, 0.07377, 0.02199, 0.05142,
+         0.09019, 0.05744, 0.02243, 0.03856, 0.05203, 0.07120, 0.05841, 0.01330, 0.03216, 0.06441},
+        "ARNDCQEGHILKMFPSTWYV");
 }
 
 CFreqSet NucleotideFrequencies() {
@@ -48,9 +48,8 @@ bool SameStatisticsInputs(const CScoreMatrix& a, const CScoreMatrix& b) {
     // The letters of each in alphabetical order, so that reordering changes nothing.
     const auto byLetter = [](const CScoreMatrix& matrix, const CFreqSet& frequencies) {
         std::vector<int> positions = BackgroundPositions(matrix, frequencies);
-        std::sort(positions.begin(), positions.end(), [&](int x, int y) {
-            return matrix.Alphabet()[x] < matrix.Alphabet()[y];
-        });
+        std::sort(positions.begin(), positions.end(),
+                  [&](int x, int y) { return matrix.Alphabet()[x] < matrix.Alphabet()[y]; });
         return positions;
     };
     const std::vector<int> inA = byLetter(a, frequenciesA);
@@ -398,8 +397,9 @@ CColumnStatisticsResult ComputeColumnStatistics(const CScoreMatrix& matrix,
         CColumnConstants constants;
         if (!KarlinAltschulConstants(distribution, constants)) {
             result.constants.clear();
-            result.error = "the expected score of a residue pair is not negative or no score is "
-                           "positive, so chance alignments have no Karlin-Altschul constants";
+            result.error =
+                "the expected score of a residue pair is not negative or no score is "
+                "positive, so chance alignments have no Karlin-Altschul constants";
             return result;
         }
         constants.sequences = m;

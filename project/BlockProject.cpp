@@ -6,9 +6,9 @@
 #include <map>
 
 #include "SimTool.h"
-#include "search/IdenticalSequences.h"
 #include "molecule/MolEntryOf.h"
 #include "molecule/MolListException.h"
+#include "search/IdenticalSequences.h"
 
 bool RunSearchJob(CSearchJob& job) {
     CSimTool tool(job.matrix, job.parameters, job.molecules, &job.result);

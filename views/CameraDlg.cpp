@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CCameraDlg::CCameraDlg(bool hasSelection, bool selectionWanted,
-                       std::optional<bool> clipboardWanted, QWidget* parent)
+CCameraDlg::CCameraDlg(bool hasSelection, bool selectionWanted, std::optional<bool> clipboardWanted,
+                       QWidget* parent)
     : QDialog(parent),
       m_all(new QRadioButton(QStringLiteral("&All"), this)),
       m_selection(new QRadioButton(QStringLiteral("&Selection"), this)) {
@@ -31,13 +31,11 @@ CCameraDlg::CCameraDlg(bool hasSelection, bool selectionWanted,
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(groups);
     layout->addWidget(buttons);
-    if (clipboardWanted) {
-        AddDestination(*clipboardWanted);
-        groups->addWidget(m_clipboard->parentWidget());
-    }
+    if (clipboardWanted)
+        groups->addWidget(DestinationGroup(*clipboardWanted));
 }
 
-void CCameraDlg::AddDestination(bool clipboardWanted) {
+QGroupBox* CCameraDlg::DestinationGroup(bool clipboardWanted) {
     auto* destination = new QGroupBox(QStringLiteral("Copy To"), this);
     m_clipboard = new QRadioButton(QStringLiteral("&Clipboard"), destination);
     m_file = new QRadioButton(QStringLiteral("&File"), destination);
@@ -47,6 +45,7 @@ void CCameraDlg::AddDestination(bool clipboardWanted) {
     (clipboardWanted ? m_clipboard : m_file)->setChecked(true);
     connect(m_clipboard, &QRadioButton::toggled, this, &CCameraDlg::UpdateCopyText);
     UpdateCopyText();
+    return destination;
 }
 
 void CCameraDlg::UpdateCopyText() {

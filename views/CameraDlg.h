@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <optional>
 
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
@@ -26,7 +27,8 @@ class CCameraDlg : public QDialog {
     QPushButton* CopyButton() const { return m_copy; }
 
   private:
-    void AddDestination(bool clipboardWanted);
+    // The "Copy To" group with its two choices.
+    QGroupBox* DestinationGroup(bool clipboardWanted);
     // The button says where the copy goes: "Copy" to the clipboard, "Copy To..." to a file.
     void UpdateCopyText();
 

@@ -81,8 +81,8 @@ std::string DescribeCopies(const std::vector<int>& copyOf, const std::vector<std
     std::size_t listed = 0;
     for (const auto& [first, copies] : groups) {
         if (listed == kListedGroups) {
-            text += "; and the copies of " + std::to_string(groups.size() - listed) +
-                    " more molecules";
+            text +=
+                "; and the copies of " + std::to_string(groups.size() - listed) + " more molecules";
             break;
         }
         if (listed++ > 0)

@@ -46,8 +46,9 @@ void WriteTable(std::string& rtf, const std::vector<const CTextPar*>& rows, int 
     const int left = level * kTabTwips;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         rtf += "\\trowd\\trgaph108\\trleft" + std::to_string(left) + "\n";
-        rtf += "\\trbrdrt\\brdrs\\trbrdrb\\brdrs\\trbrdrl\\brdrs\\trbrdrr\\brdrs\\trbrdrh\\brdrs"
-               "\\trbrdrv\\brdrs\n";
+        rtf +=
+            "\\trbrdrt\\brdrs\\trbrdrb\\brdrs\\trbrdrl\\brdrs\\trbrdrr\\brdrs\\trbrdrh\\brdrs"
+            "\\trbrdrv\\brdrs\n";
         int edge = left;
         for (const std::size_t width : widths) {
             edge += static_cast<int>(width) * kCharTwips + kCellGapTwips;
@@ -100,4 +101,11 @@ std::string MoleculeRtf(const std::vector<const CTextPar*>& paragraphs,
             WriteParagraph(rtf, *paragraphs[i], i < levels.size() ? levels[i] : 0);
     }
     return rtf + "}";
+}
+
+std::string MoleculeRtf(const std::vector<CTextPar>& folders) {
+    std::vector<const CTextPar*> paragraphs;
+    for (const CTextPar& folder : folders)
+        paragraphs.push_back(&folder);
+    return MoleculeRtf(paragraphs, std::vector<int>(paragraphs.size(), 0));
 }

@@ -12,3 +12,5 @@
 // each (0 for a molecule folder).
 std::string MoleculeRtf(const std::vector<const CTextPar*>& paragraphs,
                         const std::vector<int>& levels);
+// Molecule folders, each with everything inside it, as one document.
+std::string MoleculeRtf(const std::vector<CTextPar>& folders);

@@ -168,10 +168,9 @@ CTextPar Feature(const std::string& key, const CSxFeature& feature) {
     const std::string position =
         "Start:" + std::to_string(feature.start) + " End:" + std::to_string(feature.end);
     CTextPar group = Container(
-        CTextPar::kGroup,
-        feature.end >= feature.start
-            ? AnchorMarkup(StretchHref(key, feature.start, feature.end), position)
-            : position);
+        CTextPar::kGroup, feature.end >= feature.start
+                              ? AnchorMarkup(StretchHref(key, feature.start, feature.end), position)
+                              : position);
     if (feature.complement)
         group.children.push_back(Line("(Complementary)"));
     if (feature.location.find('<') != std::string::npos)
@@ -239,8 +238,8 @@ CTextPar Analysis(const CSxMol& molecule, std::optional<CResidueRange> marked) {
     const auto region = AnalyseProtein(std::string_view(sequence).substr(
         static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
     AddTable(group,
-             AnalysisSummaryRows(*region, "Residues " + std::to_string(first) + " to " +
-                                              std::to_string(last)),
+             AnalysisSummaryRows(
+                 *region, "Residues " + std::to_string(first) + " to " + std::to_string(last)),
              2);
     AddTable(group, CompositionRows(*region), 3);
     return group;
@@ -266,6 +265,13 @@ CTextPar DescribeMolecule(const CSxMolX& molecule, std::optional<CResidueRange> 
     if (molecule.Kind() == kKindProtein)
         AddGroup(folder, Analysis(molecule, marked));
     return folder;
+}
+
+std::string PlainText(const std::vector<CTextPar>& folders) {
+    std::string text;
+    for (const CTextPar& folder : folders)
+        text += PlainText(folder);
+    return text;
 }
 
 std::string PlainText(const CTextPar& paragraph, int level) {

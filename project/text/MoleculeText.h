@@ -43,3 +43,5 @@ CTextPar DescribeMolecule(const CSxMolX& molecule,
 
 // Plain text: one line per paragraph, indented by a tab per level, links as their text.
 std::string PlainText(const CTextPar& paragraph, int level = 0);
+// Molecule folders one after the other.
+std::string PlainText(const std::vector<CTextPar>& folders);

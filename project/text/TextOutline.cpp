@@ -224,9 +224,9 @@ void CTextOutline::OpenFolders(const std::vector<FolderPath>& paths) {
         const CTextPar* paragraph = &Folder(found->second);
         for (std::size_t step = 1; paragraph && step < path.size(); ++step) {
             const auto& children = paragraph->children;
-            const auto child = std::find_if(children.begin(), children.end(), [&](const CTextPar& c) {
-                return c.IsContainer() && c.text == path[step];
-            });
+            const auto child = std::find_if(
+                children.begin(), children.end(),
+                [&](const CTextPar& c) { return c.IsContainer() && c.text == path[step]; });
             paragraph = child == children.end() ? nullptr : &*child;
         }
         if (paragraph && paragraph->IsFolder())

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "CommandIds.h"
+#include "RichClipboard.h"
 #include "text/RtfWriter.h"
 
 namespace {
@@ -57,8 +58,8 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent), m_popup(new QMenu(th
 }
 
 QList<QStringList> CGridCtrl::SelectedTexts() const {
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
-                                                      : QModelIndexList();
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
     if (selected.isEmpty()) {
         return {};
     }
@@ -116,12 +117,7 @@ std::string CGridCtrl::CopyRtf() const {
 }
 
 QMimeData* CGridCtrl::CopyMimeData() const {
-    auto* data = new QMimeData;
-    data->setText(CopyText());
-    const QByteArray rtf = QByteArray::fromStdString(CopyRtf());
-    data->setData(QStringLiteral("text/rtf"), rtf);
-    data->setData(QStringLiteral("application/rtf"), rtf);
-    return data;
+    return TextAndRtfMimeData(CopyText(), QByteArray::fromStdString(CopyRtf()));
 }
 
 void CGridCtrl::Copy() {

@@ -1,8 +1,6 @@
 #include "blocklist/BlockListView.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -20,11 +17,12 @@
 #include <algorithm>
 
 #include "BlockProject.h"
+#include "CameraDlg.h"
 #include "CommandIds.h"
+#include "RichClipboard.h"
 #include "blockedit/BlockEditDlg.h"
 #include "blocklist/BlockListCopy.h"
 #include "blocklist/BlockListDelegate.h"
-#include "CameraDlg.h"
 #include "rows/SegmentView.h"
 
 namespace {
@@ -482,12 +480,7 @@ void CBlockListView::CopyRows(bool selectionOnly) const {
         for (int row = 0; row < m_model.ShownCount(); ++row)
             rows.push_back(m_model.RowAt(row));
     }
-    auto* data = new QMimeData;
-    data->setText(BlockListPlainText(rows));
-    const QByteArray rtf = BlockListRtf(rows);
-    data->setData(QStringLiteral("text/rtf"), rtf);
-    data->setData(QStringLiteral("application/rtf"), rtf);
-    QApplication::clipboard()->setMimeData(data);
+    PutOnClipboard(BlockListPlainText(rows), BlockListRtf(rows));
 }
 
 // Commands.

@@ -1,23 +1,21 @@
 #include "TextPane.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <numeric>
 #include <algorithm>
+#include <numeric>
 
 #include "BlockProject.h"
 #include "CameraDlg.h"
 #include "CommandIds.h"
+#include "RichClipboard.h"
 #include "SafeSave.h"
 #include "text/Anchors.h"
 #include "text/MoleculeRtf.h"
@@ -381,13 +379,8 @@ void CBlockTextView::CopyFocused() const {
     const int row = m_area->FocusRow();
     if (row < 0 || row >= m_outline.RowCount())
         return;
-    const COutlineRow& focused = m_outline.Row(row);
-    auto* data = new QMimeData;
-    data->setText(FocusedText());
-    const QByteArray rtf = QByteArray::fromStdString(MoleculeRtf({focused.paragraph}, {0}));
-    data->setData(QStringLiteral("text/rtf"), rtf);
-    data->setData(QStringLiteral("application/rtf"), rtf);
-    QApplication::clipboard()->setMimeData(data);
+    PutOnClipboard(FocusedText(),
+                   QByteArray::fromStdString(MoleculeRtf({m_outline.Row(row).paragraph}, {0})));
 }
 
 std::vector<CTextPar> CBlockTextView::MoleculeFolders(bool selectionOnly) const {
@@ -407,33 +400,15 @@ std::vector<CTextPar> CBlockTextView::MoleculeFolders(bool selectionOnly) const 
     return folders;
 }
 
-namespace {
-
-std::string RtfOf(const std::vector<CTextPar>& folders) {
-    std::vector<const CTextPar*> paragraphs;
-    for (const CTextPar& folder : folders)
-        paragraphs.push_back(&folder);
-    return MoleculeRtf(paragraphs, std::vector<int>(paragraphs.size(), 0));
-}
-
-}  // namespace
-
 void CBlockTextView::CopyMolecules(bool selectionOnly) const {
     const std::vector<CTextPar> folders = MoleculeFolders(selectionOnly);
-    std::string text;
-    for (const CTextPar& folder : folders)
-        text += PlainText(folder);
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(text));
-    const QByteArray rtf = QByteArray::fromStdString(RtfOf(folders));
-    data->setData(QStringLiteral("text/rtf"), rtf);
-    data->setData(QStringLiteral("application/rtf"), rtf);
-    QApplication::clipboard()->setMimeData(data);
+    PutOnClipboard(QString::fromStdString(PlainText(folders)),
+                   QByteArray::fromStdString(MoleculeRtf(folders)));
 }
 
 bool CBlockTextView::SaveMolecules(bool selectionOnly, const QString& path) const {
     QString reason;
-    if (SaveFileContents(path, RtfOf(MoleculeFolders(selectionOnly)), &reason))
+    if (SaveFileContents(path, MoleculeRtf(MoleculeFolders(selectionOnly)), &reason))
         return true;
     m_message(QStringLiteral("Cannot write %1:\n%2").arg(path, reason));
     return false;
@@ -489,11 +464,20 @@ void CBlockTextView::ShowStretch(const CStretchTarget& stretch) {
 // A molecule's folder has the molecule menu, other folders the folder commands, everything
 // else Collapse Around.
 const std::vector<int>& CBlockTextView::ContextMenuCommands(int row) const {
-    static const std::vector<int> kMoleculeMenu = {
-        ID_SEARCH_BLOCKS,   ID_EDIT_DELETE,      ID_ADD_SEQUENCE,  0,
-        ID_TOGGLE_FOLDER,   ID_EXPAND_ONE_LEVEL, ID_EXPAND_BRANCH, ID_COLLAPSE_BRANCH,
-        ID_COLLAPSE_AROUND, ID_SELECT_FOLDER,    0,                ID_FILE_PRINT_PREVIEW,
-        ID_EDIT_CAMERA,     ID_RENAME_MOLECULE};
+    static const std::vector<int> kMoleculeMenu = {ID_SEARCH_BLOCKS,
+                                                   ID_EDIT_DELETE,
+                                                   ID_ADD_SEQUENCE,
+                                                   0,
+                                                   ID_TOGGLE_FOLDER,
+                                                   ID_EXPAND_ONE_LEVEL,
+                                                   ID_EXPAND_BRANCH,
+                                                   ID_COLLAPSE_BRANCH,
+                                                   ID_COLLAPSE_AROUND,
+                                                   ID_SELECT_FOLDER,
+                                                   0,
+                                                   ID_FILE_PRINT_PREVIEW,
+                                                   ID_EDIT_CAMERA,
+                                                   ID_RENAME_MOLECULE};
     static const std::vector<int> kFolderMenu = {ID_TOGGLE_FOLDER,   ID_EXPAND_ONE_LEVEL,
                                                  ID_EXPAND_BRANCH,   ID_COLLAPSE_BRANCH,
                                                  ID_COLLAPSE_AROUND, ID_SELECT_FOLDER};
