@@ -145,7 +145,8 @@ class CPhaseTimer : public CSimTool {
     std::chrono::steady_clock::time_point m_last;
 };
 
-void RunSearch(benchmark::State& state, const std::vector<CSxMolEntry>& molecules) {
+void RunSearch(benchmark::State& state, const std::vector<CSxMolEntry>& molecules,
+               int cutoff = 33) {
     if (molecules.empty()) {
         state.SkipWithError("input not installed");
         return;
@@ -157,7 +158,7 @@ void RunSearch(benchmark::State& state, const std::vector<CSxMolEntry>& molecule
     std::size_t blocks = 0;
     for (auto _ : state) {
         CSimBlockSet result;
-        CPhaseTimer tool(matrix, CSimBlockParameters(33, 5), molecules, &result);
+        CPhaseTimer tool(matrix, CSimBlockParameters(cutoff, 5), molecules, &result);
         tool.SetThreadCount(static_cast<int>(state.range(0)));
         complete = tool.Run();
         for (std::size_t p = 0; p < tool.seconds.size() && p < phases.size(); ++p)
@@ -197,10 +198,14 @@ void BM_SearchGlobins45(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchGlobins45)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Any FASTA file named by TB_BENCH_FASTA (compare_tools.sh passes the protein kinases).
+// Any FASTA file named by TB_BENCH_FASTA (compare_tools.sh passes the protein kinases), at the
+// pairwise score cutoff TB_BENCH_CUTOFF (default 33), for a family that completes only at a
+// higher one.
 void BM_SearchFile(benchmark::State& state) {
     const char* path = std::getenv("TB_BENCH_FASTA");
-    RunSearch(state, path != nullptr ? ReadFasta(path) : std::vector<CSxMolEntry>{});
+    const char* cutoff = std::getenv("TB_BENCH_CUTOFF");
+    RunSearch(state, path != nullptr ? ReadFasta(path) : std::vector<CSxMolEntry>{},
+              cutoff != nullptr ? std::atoi(cutoff) : 33);
 }
 BENCHMARK(BM_SearchFile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

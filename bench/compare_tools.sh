@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 if [ "$(id -u)" -eq 0 ]; then
-    tb_install_packages hmmer-examples clustalo kalign time || true
+    tb_install_packages hmmer-examples emboss-test clustalo kalign time || true
 fi
 cli=${TB_BENCH_CLI:-}
 if [ -z "$cli" ]; then
@@ -40,6 +40,16 @@ if [ -f "$examples/Pkinase.sto" ]; then
                                           print ">" order[i]; print s } }' \
         "$examples/Pkinase.sto" >"$work/pkinase.fa"
     inputs+=(pkinase)
+fi
+# A larger real family: 630 globins of EMBOSS's test data (Debian package emboss-test). Its
+# names follow "> " and some residues are lower case, so the command-line tool writes it out
+# again as plain FASTA, which every tool and tb_bench_search read alike.
+globins630=/usr/share/EMBOSS/test/data/hmm/globins630.fa
+if [ -f "$globins630" ]; then
+    "$cli" export --format fasta -o "$work/globins630.fa" "$globins630"
+    inputs+=(globins630)
+else
+    echo "skipped: globins630 ($globins630 is not installed; Debian package emboss-test)"
 fi
 
 # Synthetic sets: random proteins, and mutated copies of one random protein (5% substitutions)
@@ -99,7 +109,7 @@ for input in "${inputs[@]}" random64x1000 "${family_seeds[@]/#/family64x500_seed
     printf ' %10s' "$(best_ms "$cli" search --quiet "$file")"
     printf ' %22s' "$(peak_mb "$cli" search --quiet "$file")"
     case $input in
-        globins45 | pkinase)
+        globins45 | pkinase | globins630)
             for tool in "${tools[@]}"; do printf ' %10s' "$(best_ms run_tool "$tool" "$file")"; done ;;
     esac
     printf '\n'
