@@ -73,6 +73,8 @@ std::vector<CSxMolEntry> ReadFasta(const std::string& path) {
         sequence.clear();
     };
     for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (!line.empty() && line[0] == '>') {
             flush();
             name = line.substr(1, line.find(' ') - 1);

@@ -42,11 +42,12 @@ if [ -f "$examples/Pkinase.sto" ]; then
     inputs+=(pkinase)
 fi
 # A larger real family: 630 globins of EMBOSS's test data (Debian package emboss-test). Its
-# names follow "> " and some residues are lower case, so the command-line tool writes it out
-# again as plain FASTA, which every tool and tb_bench_search read alike.
+# names follow "> " and some residues are lower case: written again as plain FASTA (name only,
+# upper case), which every tool and tb_bench_search read alike.
 globins630=/usr/share/EMBOSS/test/data/hmm/globins630.fa
 if [ -f "$globins630" ]; then
-    "$cli" export --format fasta -o "$work/globins630.fa" "$globins630"
+    awk '/^>/ { sub(/^> */, ">"); print $1; next } { gsub(/[ \t\r]/, ""); print toupper($0) }' \
+        "$globins630" >"$work/globins630.fa"
     inputs+=(globins630)
 else
     echo "skipped: globins630 ($globins630 is not installed; Debian package emboss-test)"
