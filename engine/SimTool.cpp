@@ -323,12 +323,16 @@ bool CSimTool::ComparePairs(const CScoreGrid& grid, CHitMasks& masks, bool& canc
     };
     const std::function<CComparison(std::size_t, int)> scan = [&](std::size_t k, int) {
         CComparison comparison;
-        const std::function<bool()> shouldStop = StopCheck(comparison.stop);
-        std::size_t counted = 0;
-        const CScanProgress progress = [&](std::size_t hitsSoFar) {
-            m_foundHits += hitsSoFar - counted;
-            counted = hitsSoFar;
-            return !shouldStop();
+        // Behind one reference: a progress that captures two fits in the std::function itself,
+        // where a third capture cost an allocation for each of millions of pairs.
+        struct CCounting {
+            std::function<bool()> shouldStop;
+            std::size_t counted = 0;
+        } counting{StopCheck(comparison.stop)};
+        const CScanProgress progress = [this, &counting](std::size_t hitsSoFar) {
+            m_foundHits += hitsSoFar - counting.counted;
+            counting.counted = hitsSoFar;
+            return !counting.shouldStop();
         };
         const auto [i, j] = m_pairHits.PairAt(k);
         scanner.Scan(i, j, comparison.offsets, progress);
