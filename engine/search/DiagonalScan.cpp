@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "search/MemberSet.h"
@@ -282,31 +283,20 @@ CPairJoin JoinOf(const std::vector<std::uint8_t>& a, const std::vector<std::uint
 
 }  // namespace
 
-CPlacementJoins::CPlacementJoins(
-    const std::vector<const std::vector<std::uint8_t>*>& sequences, const CScoreGrid& grid,
-    int cutoff, const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets)
-    : m_sequences(sequences), m_grid(grid), m_cutoff(cutoff), m_count(pairOffsets.size()) {
-    for (std::size_t a = 0; a < m_count; ++a) {
-        for (std::size_t b = 0; b < m_count; ++b) {
-            m_firstOfPair.push_back(m_offsets.size());
-            if (a < b)
-                m_offsets.insert(m_offsets.end(), pairOffsets[a][b].begin(),
-                                 pairOffsets[a][b].end());
-        }
-    }
-    m_firstOfPair.push_back(m_offsets.size());
-    m_joins.resize(m_offsets.size());
-    m_states = std::make_unique<std::atomic<std::uint8_t>[]>(m_offsets.size());
-}
+CPlacementJoins::CPlacementJoins(const std::vector<const std::vector<std::uint8_t>*>& sequences,
+                                 const CScoreGrid& grid, int cutoff, const CPairHits& pairHits)
+    : m_sequences(sequences),
+      m_grid(grid),
+      m_cutoff(cutoff),
+      m_pairHits(pairHits),
+      m_joins(pairHits.Size()),
+      m_states(std::make_unique<std::atomic<std::uint8_t>[]>(pairHits.Size())) {}
 
 std::size_t CPlacementJoins::IndexOf(int a, int b, int offset) const {
-    const std::size_t pair = a * m_count + b;
-    const auto first = m_offsets.begin() + m_firstOfPair[pair];
-    const auto end = m_offsets.begin() + m_firstOfPair[pair + 1];
-    const auto found = std::lower_bound(first, end, offset);
-    if (found == end || *found != offset)
+    const std::optional<std::size_t> index = m_pairHits.Find(a, b, offset);
+    if (!index)
         throw std::logic_error("two members of a diagonal without a hit at their offset");
-    return found - m_offsets.begin();
+    return *index;
 }
 
 const CPairJoin& CPlacementJoins::Join(int a, int b, int offset) {

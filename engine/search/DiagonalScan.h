@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SimDiag.h"
+#include "search/PairHits.h"
 #include "search/ScoreGrid.h"
 
 struct CBlockCandidate {
@@ -49,11 +50,10 @@ struct CPairJoin {
 // needs it and shared by all. Thread-safe.
 class CPlacementJoins {
   public:
-    // `pairOffsets[a][b]` (a < b) lists the hit offsets of the pair in increasing order. The
-    // sequences and the grid must outlive this object.
+    // `pairHits` holds the hit offsets of every pair. The sequences, the grid and the hits must
+    // outlive this object.
     CPlacementJoins(const std::vector<const std::vector<std::uint8_t>*>& sequences,
-                    const CScoreGrid& grid, int cutoff,
-                    const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets);
+                    const CScoreGrid& grid, int cutoff, const CPairHits& pairHits);
 
     // Molecules a < b with residue p of a facing residue p + offset of b, where offset is one of
     // their hit offsets (std::logic_error otherwise).
@@ -66,11 +66,8 @@ class CPlacementJoins {
     const std::vector<const std::vector<std::uint8_t>*>& m_sequences;
     const CScoreGrid& m_grid;
     int m_cutoff;
-    std::size_t m_count;  // molecules
-    // The hit offsets of pair a < b are m_offsets[m_firstOfPair[p] .. m_firstOfPair[p + 1]) with
-    // p = a * m_count + b; m_joins and m_states hold their joins at the same indices.
-    std::vector<std::size_t> m_firstOfPair;
-    std::vector<std::int32_t> m_offsets;
+    const CPairHits& m_pairHits;
+    // The joins of the hits, at the hits' positions among all of m_pairHits' offsets.
     std::vector<CPairJoin> m_joins;
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
 };

@@ -13,6 +13,7 @@
 #include "engine/SearchEntries.h"
 #include "search/DiagonalScan.h"
 #include "search/MemoryStatus.h"
+#include "engine/PairHitsOf.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ TEST(SimDiagonalScan, ThreeMembersJoinedOverOneStretchMakeOneBlock) {
     diagonal.offsets = {0, 0, 0};
     const CScoreGrid grid = ColumnExampleGrid();
     // Every pair placed at offset 0.
-    std::vector<std::vector<std::vector<std::int32_t>>> offsets(
-        3, std::vector<std::vector<std::int32_t>>(3, std::vector<std::int32_t>{0}));
+    const CPairHits offsets = PairHitsOf(3, [](int, int) { return std::vector<std::int32_t>{0}; });
     const std::function<bool()> goOn = [] { return false; };
     for (int minimum : {2, 3}) {
         CPlacementJoins joins(sequences, grid, 4, offsets);
