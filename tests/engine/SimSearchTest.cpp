@@ -1,6 +1,7 @@
 // The search driver and the phases on hand-made inputs: hits, diagonals, blocks, progress,
 // cancellation and the ways a search ends early.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -97,7 +98,7 @@ TEST(SimSearch, DiagonalsNeedTheMinimumOfConsistentMolecules) {
     EXPECT_EQ(three.tool->Diagonals(), std::vector<CSimDiag>{expected});
     ASSERT_EQ(three.result.BlockCount(), 1);
     const CSimBlock& block = *three.result.BlockAt(0);
-    EXPECT_EQ(block.OriginalStarts(), (CIntSerialArray{0, 1, 2}));
+    EXPECT_THAT(block.OriginalStarts(), testing::ElementsAre(0, 1, 2));
     EXPECT_EQ(block.Width(CSimBlock::kOriginal), 3);
     EXPECT_EQ(block.Score(CSimBlock::kOriginal), 3 * 3 * 11);
     EXPECT_EQ(block.Flag(), 0);
