@@ -281,6 +281,10 @@ CPairJoin JoinOf(const std::vector<std::uint8_t>& a, const std::vector<std::uint
     return join;
 }
 
+// The mark of a placement's slot while a worker works out its join.
+CPairJoin workingMark;
+CPairJoin* const kWorking = &workingMark;
+
 }  // namespace
 
 CPlacementJoins::CPlacementJoins(const std::vector<const std::vector<std::uint8_t>*>& sequences,
@@ -293,13 +297,10 @@ CPlacementJoins::CPlacementJoins(const std::vector<const std::vector<std::uint8_
       m_joins(std::make_unique<std::atomic<CPairJoin*>[]>(m_slotCount)) {}
 
 CPlacementJoins::~CPlacementJoins() {
-    for (std::size_t index = 0; index < m_slotCount; ++index)
-        delete m_joins[index].load();
-}
-
-CPairJoin* CPlacementJoins::Working() {
-    static CPairJoin mark;
-    return &mark;
+    for (std::size_t index = 0; index < m_slotCount; ++index) {
+        if (CPairJoin* join = m_joins[index].load(); join != kWorking)
+            delete join;
+    }
 }
 
 std::size_t CPlacementJoins::IndexOf(int a, int b, int offset) const {
@@ -313,14 +314,14 @@ const CPairJoin& CPlacementJoins::Join(int a, int b, int offset) {
     std::atomic<CPairJoin*>& slot = m_joins[IndexOf(a, b, offset)];
     for (;;) {
         CPairJoin* seen = slot.load(std::memory_order_acquire);
-        if (seen == Working()) {
+        if (seen == kWorking) {
             // Another worker is working it out (rarely: each takes a few microseconds).
             slot.wait(seen, std::memory_order_acquire);
             continue;
         }
         if (seen != nullptr)
             return *seen;
-        if (!slot.compare_exchange_strong(seen, Working()))
+        if (!slot.compare_exchange_strong(seen, kWorking))
             continue;
         std::unique_ptr<CPairJoin> made;
         try {

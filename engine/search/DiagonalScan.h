@@ -65,16 +65,14 @@ class CPlacementJoins {
 
   private:
     std::size_t IndexOf(int a, int b, int offset) const;
-    // Marks the slot of a join that a worker is working out.
-    static CPairJoin* Working();
 
     const std::vector<const std::vector<std::uint8_t>*>& m_sequences;
     const CScoreGrid& m_grid;
     int m_cutoff;
     const CPairHits& m_pairHits;
     // Per hit, at its position among all of m_pairHits' offsets, its join once made (owned), else
-    // null or Working(). Few hits become members of one diagonal together, and a slot that held
-    // an empty join would cost seven times the pointer.
+    // null or the mark of a join that a worker is working out. Few hits become members of one
+    // diagonal together, and a slot that held an empty join would cost seven times the pointer.
     std::size_t m_slotCount;
     std::unique_ptr<std::atomic<CPairJoin*>[]> m_joins;
 };
