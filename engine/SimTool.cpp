@@ -71,9 +71,9 @@ std::uint64_t CSimTool::EstimateSearchBytes(const std::vector<std::size_t>& leng
         bytes += length;  // the codes
         if (profiles)
             bytes += (alphabetSize + 1) * RoundUpToProfile(length) * sizeof(std::int16_t);
-        // the lists of hit offsets per pair (empty until hits are found)
-        bytes += lengths.size() * sizeof(std::vector<std::int32_t>);
     }
+    // the index of the hit offsets by pair (the offsets themselves come with the hits)
+    bytes += CPairHits::IndexBytes(static_cast<int>(lengths.size()));
     bytes += CHitMasks::BytesFor(lengths);
     // Per worker, a running score per profile column and a mark per diagonal of a pair.
     const std::uint64_t scratch =
@@ -126,7 +126,7 @@ int CSimTool::EffectiveMinSequences() const {
 void CSimTool::ClearFindings() {
     m_hits.clear();
     m_diagonals.clear();
-    m_pairOffsets.clear();
+    m_pairHits = CPairHits();
     m_heldBytes = 0;
     m_blockBytes = 0;
     m_foundHits = 0;
@@ -303,17 +303,12 @@ bool CSimTool::EncodeMolecules() {
 }
 
 bool CSimTool::ComparePairs(const CScoreGrid& grid, CHitMasks& masks, bool& cancelled) {
-    const int count = static_cast<int>(m_molecules.size());
-    std::vector<std::pair<int, int>> pairs;
-    for (int i = 0; i < count; ++i) {
-        for (int j = i + 1; j < count; ++j)
-            pairs.emplace_back(i, j);
-    }
-    const int total = static_cast<int>(pairs.size());
+    m_pairHits = CPairHits(static_cast<int>(m_molecules.size()));
+    const std::size_t pairs = m_pairHits.PairCount();
+    const int total = static_cast<int>(pairs);
     StartPhase("Performing pairwise comparisons...", total);
 
     const CPairScanner scanner(grid, m_cutoff, EncodedSequences());
-    m_pairOffsets.assign(count, std::vector<std::vector<std::int32_t>>(count));
 
     struct CComparison {
         std::vector<std::int32_t> offsets;
@@ -321,35 +316,43 @@ bool CSimTool::ComparePairs(const CScoreGrid& grid, CHitMasks& masks, bool& canc
     };
     const std::function<CComparison(std::size_t, int)> scan = [&](std::size_t k, int) {
         CComparison comparison;
-        const std::function<bool()> shouldStop = StopCheck(comparison.stop);
-        std::size_t counted = 0;
-        const CScanProgress progress = [&](std::size_t hitsSoFar) {
-            m_foundHits += hitsSoFar - counted;
-            counted = hitsSoFar;
-            return !shouldStop();
+        // Behind one reference: a progress that captures two fits in the std::function itself,
+        // where a third capture cost an allocation for each of millions of pairs.
+        struct CCounting {
+            std::function<bool()> shouldStop;
+            std::size_t counted = 0;
+        } counting{StopCheck(comparison.stop)};
+        const CScanProgress progress = [this, &counting](std::size_t hitsSoFar) {
+            m_foundHits += hitsSoFar - counting.counted;
+            counting.counted = hitsSoFar;
+            return !counting.shouldStop();
         };
-        scanner.Scan(pairs[k].first, pairs[k].second, comparison.offsets, progress);
+        const auto [i, j] = m_pairHits.PairAt(k);
+        scanner.Scan(i, j, comparison.offsets, progress);
         return comparison;
     };
     bool stopped = false;
     const std::function<bool(std::size_t, CComparison&)> merge = [&](std::size_t k,
                                                                      CComparison& comparison) {
-        const auto [i, j] = pairs[k];
         ReportProgress("Performing pairwise comparisons (%d of %d)", static_cast<int>(k) + 1,
                        total);
+        // The index addresses 4 billion offsets; a hit limit above that is met here.
+        if (comparison.stop == kNoFailure && !m_pairHits.Fits(comparison.offsets.size()))
+            comparison.stop = kTooManyHits;
         if (comparison.stop != kNoFailure) {
             stopped = EndPhase(comparison.stop, cancelled);
             return false;
         }
+        const auto [i, j] = m_pairHits.PairAt(k);
         for (std::int32_t d : comparison.offsets) {
             m_hits.push_back({i, j, d});
             masks.Add(i, j, d);
         }
-        m_pairOffsets[i][j] = std::move(comparison.offsets);
+        m_pairHits.Append(comparison.offsets);
         cancelled = StepProgress();
         return !cancelled;
     };
-    RunPhase(pairs.size(), scan, merge);
+    RunPhase(pairs, scan, merge);
     return !stopped;
 }
 
@@ -359,7 +362,7 @@ bool CSimTool::ExpandDiagonals(const CHitMasks& masks, bool& cancelled) {
     StartPhase("Expanding diagonals...", total);
     const int workers = WorkerCount(m_threadCount);
     std::vector<CDiagonalExpander> expanders(
-        workers, CDiagonalExpander(masks, m_pairOffsets, EffectiveMinSequences(), m_heldBytes));
+        workers, CDiagonalExpander(masks, m_pairHits, EffectiveMinSequences(), m_heldBytes));
     struct CExpansion {
         std::vector<CSimDiag> diagonals;
         Failure stop = kNoFailure;
@@ -444,7 +447,7 @@ bool CSimTool::ScanDiagonals(const CScoreGrid& grid, bool& cancelled) {
     BeginPhase("Scanning each diagonal for blocks...", 0, total, 1);
     const std::vector<const std::vector<std::uint8_t>*> sequences = EncodedSequences();
     const int longest = LongestSequenceLength();
-    CPlacementJoins joins(sequences, grid, m_cutoff, m_pairOffsets);
+    CPlacementJoins joins(sequences, grid, m_cutoff, m_pairHits);
     using CBlocks = std::vector<std::unique_ptr<CSimBlock>>;
     struct CScan {
         CBlocks made;

@@ -18,6 +18,7 @@
 #include "SimDiag.h"
 #include "SimMol.h"
 #include "SxMolEntry.h"
+#include "search/PairHits.h"
 
 class CScoreMatrix;
 class CSimBlockParameters;
@@ -231,6 +232,6 @@ class CSimTool {
     std::atomic<std::size_t> m_blockBytes{0};
     std::vector<CSimHit> m_hits;
     std::vector<CSimDiag> m_diagonals;
-    // Hit offsets per pair a < b, ascending: pairOffsets[a][b].
-    std::vector<std::vector<std::vector<std::int32_t>>> m_pairOffsets;
+    // The hit offsets of the pairs compared so far.
+    CPairHits m_pairHits;
 };

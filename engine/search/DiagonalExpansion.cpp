@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -51,11 +52,10 @@ bool ComesBefore(const CSimDiag& a, const CSimDiag& b) {
 
 }  // namespace
 
-CDiagonalExpander::CDiagonalExpander(
-    const CHitMasks& masks, const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets,
-    int minSequences, std::atomic<std::size_t>& heldBytes)
+CDiagonalExpander::CDiagonalExpander(const CHitMasks& masks, const CPairHits& pairHits,
+                                     int minSequences, std::atomic<std::size_t>& heldBytes)
     : m_masks(masks),
-      m_partners(std::make_shared<const CPartners>(PartnersOf(pairOffsets))),
+      m_partners(std::make_shared<const CPartners>(PartnersOf(pairHits))),
       m_minSequences(minSequences),
       m_heldBytes(heldBytes) {}
 
@@ -102,21 +102,20 @@ bool CDiagonalExpander::Expand(const CSimHit& hit, const std::function<bool()>& 
     return true;
 }
 
-CDiagonalExpander::CPartners CDiagonalExpander::PartnersOf(
-    const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets) {
-    const int count = static_cast<int>(pairOffsets.size());
+CDiagonalExpander::CPartners CDiagonalExpander::PartnersOf(const CPairHits& pairHits) {
+    const int count = pairHits.MoleculeCount();
     CPartners partners(count);
     // Offsets are stored ascending for the lower molecule of each pair; seen from the higher
     // one they are negated, so they are read backwards to come out ascending too.
     for (int a = 0; a < count; ++a) {
         std::vector<std::uint64_t>& list = partners[a];
         for (int b = 0; b < a; ++b) {
-            const std::vector<std::int32_t>& offsets = pairOffsets[b][a];
+            const std::span<const std::int32_t> offsets = pairHits.Offsets(b, a);
             for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
                 list.push_back(PartnerKey(b, -*offset));
         }
         for (int b = a + 1; b < count; ++b) {
-            for (std::int32_t offset : pairOffsets[a][b])
+            for (std::int32_t offset : pairHits.Offsets(a, b))
                 list.push_back(PartnerKey(b, offset));
         }
     }

@@ -20,16 +20,16 @@
 
 #include "SimDiag.h"
 #include "search/HitMasks.h"
+#include "search/PairHits.h"
 
 class CDiagonalExpander {
   public:
-    // `pairOffsets[a][b]` (a < b) lists the hit offsets of the pair in increasing order. The
+    // `pairHits` holds the hit offsets of every pair (and may go once the expander is made). The
     // approximate memory of every diagonal found is added to `heldBytes` (shared by the
     // expanders of one search, so a budget can be watched while they run), and so is the
     // expansion's own table while it is held.
-    CDiagonalExpander(const CHitMasks& masks,
-                      const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets,
-                      int minSequences, std::atomic<std::size_t>& heldBytes);
+    CDiagonalExpander(const CHitMasks& masks, const CPairHits& pairHits, int minSequences,
+                      std::atomic<std::size_t>& heldBytes);
 
     // Appends the diagonals of `hit` to `kept`. `shouldAbort` is asked before the expansion
     // allocates its table, while it fills it and at every step of the search; when it answers
@@ -42,8 +42,7 @@ class CDiagonalExpander {
     // (PartnerKey) each, in increasing order, so by b and offset: the placements that can join
     // a diagonal holding a are found by merging two lists.
     using CPartners = std::vector<std::vector<std::uint64_t>>;
-    static CPartners PartnersOf(
-        const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets);
+    static CPartners PartnersOf(const CPairHits& pairHits);
     // A molecule and an offset as one number that orders them by molecule, then offset.
     static std::uint64_t PartnerKey(int molecule, std::int32_t offset) {
         return std::uint64_t(molecule) << 32 | (std::uint32_t(offset) ^ 0x80000000u);

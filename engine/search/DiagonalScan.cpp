@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "search/MemberSet.h"
@@ -280,60 +281,61 @@ CPairJoin JoinOf(const std::vector<std::uint8_t>& a, const std::vector<std::uint
     return join;
 }
 
+// The mark of a placement's slot while a worker works out its join.
+CPairJoin workingMark;
+CPairJoin* const kWorking = &workingMark;
+
 }  // namespace
 
-CPlacementJoins::CPlacementJoins(
-    const std::vector<const std::vector<std::uint8_t>*>& sequences, const CScoreGrid& grid,
-    int cutoff, const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets)
-    : m_sequences(sequences), m_grid(grid), m_cutoff(cutoff), m_count(pairOffsets.size()) {
-    for (std::size_t a = 0; a < m_count; ++a) {
-        for (std::size_t b = 0; b < m_count; ++b) {
-            m_firstOfPair.push_back(m_offsets.size());
-            if (a < b)
-                m_offsets.insert(m_offsets.end(), pairOffsets[a][b].begin(),
-                                 pairOffsets[a][b].end());
-        }
+CPlacementJoins::CPlacementJoins(const std::vector<const std::vector<std::uint8_t>*>& sequences,
+                                 const CScoreGrid& grid, int cutoff, const CPairHits& pairHits)
+    : m_sequences(sequences),
+      m_grid(grid),
+      m_cutoff(cutoff),
+      m_pairHits(pairHits),
+      m_slotCount(pairHits.Size()),
+      m_joins(std::make_unique<std::atomic<CPairJoin*>[]>(m_slotCount)) {}
+
+CPlacementJoins::~CPlacementJoins() {
+    for (std::size_t index = 0; index < m_slotCount; ++index) {
+        if (CPairJoin* join = m_joins[index].load(); join != kWorking)
+            delete join;
     }
-    m_firstOfPair.push_back(m_offsets.size());
-    m_joins.resize(m_offsets.size());
-    m_states = std::make_unique<std::atomic<std::uint8_t>[]>(m_offsets.size());
 }
 
 std::size_t CPlacementJoins::IndexOf(int a, int b, int offset) const {
-    const std::size_t pair = a * m_count + b;
-    const auto first = m_offsets.begin() + m_firstOfPair[pair];
-    const auto end = m_offsets.begin() + m_firstOfPair[pair + 1];
-    const auto found = std::lower_bound(first, end, offset);
-    if (found == end || *found != offset)
+    const std::optional<std::size_t> index = m_pairHits.Find(a, b, offset);
+    if (!index)
         throw std::logic_error("two members of a diagonal without a hit at their offset");
-    return found - m_offsets.begin();
+    return *index;
 }
 
 const CPairJoin& CPlacementJoins::Join(int a, int b, int offset) {
-    const std::size_t index = IndexOf(a, b, offset);
-    std::atomic<std::uint8_t>& state = m_states[index];
+    std::atomic<CPairJoin*>& slot = m_joins[IndexOf(a, b, offset)];
     for (;;) {
-        std::uint8_t seen = state.load(std::memory_order_acquire);
-        if (seen == kReady)
-            return m_joins[index];
+        CPairJoin* seen = slot.load(std::memory_order_acquire);
         if (seen == kWorking) {
             // Another worker is working it out (rarely: each takes a few microseconds).
-            state.wait(seen, std::memory_order_acquire);
+            slot.wait(seen, std::memory_order_acquire);
             continue;
         }
-        if (!state.compare_exchange_strong(seen, kWorking))
+        if (seen != nullptr)
+            return *seen;
+        if (!slot.compare_exchange_strong(seen, kWorking))
             continue;
+        std::unique_ptr<CPairJoin> made;
         try {
-            m_joins[index] = JoinOf(*m_sequences[a], *m_sequences[b], offset, m_grid, m_cutoff);
+            made = std::make_unique<CPairJoin>(
+                JoinOf(*m_sequences[a], *m_sequences[b], offset, m_grid, m_cutoff));
         } catch (...) {
             // Out of memory: the slot is free again, so that no worker waits for it forever.
-            state.store(kMissing, std::memory_order_release);
-            state.notify_all();
+            slot.store(nullptr, std::memory_order_release);
+            slot.notify_all();
             throw;
         }
-        state.store(kReady, std::memory_order_release);
-        state.notify_all();
-        return m_joins[index];
+        slot.store(made.get(), std::memory_order_release);
+        slot.notify_all();
+        return *made.release();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SimDiag.h"
+#include "search/PairHits.h"
 #include "search/ScoreGrid.h"
 
 struct CBlockCandidate {
@@ -49,30 +50,31 @@ struct CPairJoin {
 // needs it and shared by all. Thread-safe.
 class CPlacementJoins {
   public:
-    // `pairOffsets[a][b]` (a < b) lists the hit offsets of the pair in increasing order. The
-    // sequences and the grid must outlive this object.
+    // `pairHits` holds the hit offsets of every pair. The sequences, the grid and the hits must
+    // outlive this object.
     CPlacementJoins(const std::vector<const std::vector<std::uint8_t>*>& sequences,
-                    const CScoreGrid& grid, int cutoff,
-                    const std::vector<std::vector<std::vector<std::int32_t>>>& pairOffsets);
+                    const CScoreGrid& grid, int cutoff, const CPairHits& pairHits);
 
     // Molecules a < b with residue p of a facing residue p + offset of b, where offset is one of
     // their hit offsets (std::logic_error otherwise).
     const CPairJoin& Join(int a, int b, int offset);
 
+    ~CPlacementJoins();
+    CPlacementJoins(const CPlacementJoins&) = delete;
+    CPlacementJoins& operator=(const CPlacementJoins&) = delete;
+
   private:
-    enum : std::uint8_t { kMissing, kWorking, kReady };
     std::size_t IndexOf(int a, int b, int offset) const;
 
     const std::vector<const std::vector<std::uint8_t>*>& m_sequences;
     const CScoreGrid& m_grid;
     int m_cutoff;
-    std::size_t m_count;  // molecules
-    // The hit offsets of pair a < b are m_offsets[m_firstOfPair[p] .. m_firstOfPair[p + 1]) with
-    // p = a * m_count + b; m_joins and m_states hold their joins at the same indices.
-    std::vector<std::size_t> m_firstOfPair;
-    std::vector<std::int32_t> m_offsets;
-    std::vector<CPairJoin> m_joins;
-    std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
+    const CPairHits& m_pairHits;
+    // Per hit, at its position among all of m_pairHits' offsets, its join once made (owned), else
+    // null or the mark of a join that a worker is working out. Few hits become members of one
+    // diagonal together, and a slot that held an empty join would cost seven times the pointer.
+    std::size_t m_slotCount;
+    std::unique_ptr<std::atomic<CPairJoin*>[]> m_joins;
 };
 
 // The most members a diagonal can have: one per molecule of the largest search.

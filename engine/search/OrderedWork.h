@@ -106,7 +106,9 @@ bool RunInOrder(int threads, std::size_t count, const std::function<Result(std::
                 completed = consume(r * run + k, slot.results[k]);
             if (completed && slot.error)
                 error = slot.error;
-            slot.results.clear();
+            // Freed, not only cleared: a phase of millions of small tasks would otherwise keep
+            // the room of every result until it ends.
+            std::vector<Result>().swap(slot.results);
         }
     } catch (...) {
         // A failing consume (out of memory) must not leave the workers running.

@@ -8,6 +8,7 @@
 
 #include "search/DiagonalExpansion.h"
 #include "search/HitMasks.h"
+#include "engine/PairHitsOf.h"
 
 namespace {
 
@@ -36,19 +37,16 @@ void ExpectOneDiagonalPerStretch(const CLayout& layout) {
     std::vector<int> lengths(layout.count, kShortLength);
     lengths[layout.longIndex] = kLongLength;
     CHitMasks masks(lengths);
-    std::vector<std::vector<std::vector<std::int32_t>>> pairOffsets(
-        layout.count, std::vector<std::vector<std::int32_t>>(layout.count));
-    for (int a = 0; a < layout.count; ++a) {
-        for (int b = a + 1; b < layout.count; ++b) {
-            const bool withLong = a == layout.longIndex || b == layout.longIndex;
-            std::vector<std::int32_t>& offsets = pairOffsets[a][b];
-            for (int m = 0; m < (withLong ? kStretches : 1); ++m)
-                offsets.push_back(layout.Offset(a, b, m));
-            std::sort(offsets.begin(), offsets.end());
-            for (std::int32_t d : offsets)
-                masks.Add(a, b, d);
-        }
-    }
+    const CPairHits pairOffsets = PairHitsOf(layout.count, [&](int a, int b) {
+        const bool withLong = a == layout.longIndex || b == layout.longIndex;
+        std::vector<std::int32_t> offsets;
+        for (int m = 0; m < (withLong ? kStretches : 1); ++m)
+            offsets.push_back(layout.Offset(a, b, m));
+        std::sort(offsets.begin(), offsets.end());
+        for (std::int32_t d : offsets)
+            masks.Add(a, b, d);
+        return offsets;
+    });
     std::atomic<std::size_t> held{0};
     CDiagonalExpander expander(masks, pairOffsets, 2, held);
     const std::function<bool()> goOn = [] { return false; };

@@ -30,6 +30,7 @@
 #include "search/MemoryStatus.h"
 #include "search/OrderedWork.h"
 #include "search/PairScan.h"
+#include "engine/PairHitsOf.h"
 
 namespace {
 
@@ -216,16 +217,14 @@ TEST(SearchLimits, AnExpansionsTableCountsTowardsTheBudgetBeforeItIsBuilt) {
     constexpr int kRuns = 5;
     constexpr int kLength = 10;
     CHitMasks masks(std::vector<int>(kRuns, kLength));
-    std::vector<std::vector<std::vector<std::int32_t>>> pairOffsets(
-        kRuns, std::vector<std::vector<std::int32_t>>(kRuns));
-    for (int a = 0; a < kRuns; ++a) {
-        for (int b = a + 1; b < kRuns; ++b) {
-            for (int d = 1 - kLength; d < kLength; ++d) {
-                masks.Add(a, b, d);
-                pairOffsets[a][b].push_back(d);
-            }
+    const CPairHits pairOffsets = PairHitsOf(kRuns, [&](int a, int b) {
+        std::vector<std::int32_t> offsets;
+        for (int d = 1 - kLength; d < kLength; ++d) {
+            masks.Add(a, b, d);
+            offsets.push_back(d);
         }
-    }
+        return offsets;
+    });
     const std::size_t placements = (kRuns - 2) * (2 * kLength - 1);
     const std::size_t tableBytes = placements * ((placements + 63) / 64) * sizeof(std::uint64_t);
 
@@ -258,8 +257,7 @@ TEST(SearchLimits, ADiagonalsScanStopsBetweenItsMemberPairs) {
     const CScoreMatrix matrix("blosum62mt");
     const std::vector<std::uint8_t> runs = Encoded(matrix, std::string(1000, 'W'));
     const std::vector<const std::vector<std::uint8_t>*> sequences{&runs, &runs, &runs};
-    const std::vector<std::vector<std::vector<std::int32_t>>> offsets(
-        3, std::vector<std::vector<std::int32_t>>(3, std::vector<std::int32_t>{0}));
+    const CPairHits offsets = PairHitsOf(3, [](int, int) { return std::vector<std::int32_t>{0}; });
     CSimDiag diagonal;
     diagonal.members = {0, 1, 2};
     diagonal.offsets = {0, 0, 0};
