@@ -32,51 +32,119 @@ void CSimBlock::ReserveIdentifier(int identifier) {
     }
 }
 
-void CSimBlock::Init(std::span<const std::int32_t> members, std::span<const std::int32_t> starts,
-                     int width, int score, int flag) {
-    Init(std::vector<std::int32_t>(members.begin(), members.end()),
-         std::vector<std::int32_t>(starts.begin(), starts.begin() + members.size()), width, score,
-         flag);
+CSimBlock::CSimBlock(const CSimBlock& other) : CSerializable(other) {
+    *this = other;
 }
 
-void CSimBlock::Init(std::vector<std::int32_t>&& members, std::vector<std::int32_t>&& starts,
+CSimBlock& CSimBlock::operator=(const CSimBlock& other) {
+    if (this == &other)
+        return *this;
+    m_identifier = other.m_identifier;
+    std::copy(std::begin(other.m_reserved), std::end(other.m_reserved), m_reserved);
+    std::copy(std::begin(other.m_width), std::end(other.m_width), m_width);
+    std::copy(std::begin(other.m_score), std::end(other.m_score), m_score);
+    m_flag = other.m_flag;
+    m_colour = other.m_colour;
+    m_layout = other.m_layout;
+    m_edits = other.m_edits ? std::make_unique<CEdits>(*other.m_edits) : nullptr;
+    return *this;
+}
+
+CSimBlock::~CSimBlock() = default;
+
+std::size_t CSimBlock::UneditedBytes(std::size_t members) {
+    // The object and its array, each with the allocator's bookkeeping.
+    constexpr std::size_t kAllocationOverhead = 16;
+    return sizeof(std::unique_ptr<CSimBlock>) + sizeof(CSimBlock) + 2 * kAllocationOverhead +
+           2 * members * sizeof(std::int32_t);
+}
+
+void CSimBlock::Init(std::span<const std::int32_t> members, std::span<const std::int32_t> starts,
                      int width, int score, int flag) {
     m_width[kOriginal] = width;
     m_score[kOriginal] = score;
-    starts.resize(members.size());
-    static_cast<std::vector<std::int32_t>&>(m_members) = std::move(members);
-    static_cast<std::vector<std::int32_t>&>(m_originalStarts) = std::move(starts);
+    m_layout.assign(2 * members.size(), 0);
+    std::copy(members.begin(), members.end(), m_layout.begin());
+    std::copy_n(starts.begin(), std::min(starts.size(), members.size()),
+                m_layout.begin() + static_cast<std::ptrdiff_t>(members.size()));
     m_flag = flag;
     ResetCurrentLayout();
 }
 
 void CSimBlock::ResetCurrentLayout() {
-    m_currentStarts = m_originalStarts;
-    m_included.assign(m_members.size(), 1);
+    if (m_edits) {
+        m_edits->currentStarts = {};
+        m_edits->included = {};
+        DropEmptyEdits();
+    }
     m_width[kCurrent] = m_width[kOriginal];
     m_score[kCurrent] = m_score[kOriginal];
 }
 
-int CSimBlock::Start(Layout layout, int index) const {
-    return layout == kOriginal ? m_originalStarts[index] : m_currentStarts[index];
+CSimBlock::CEdits& CSimBlock::Edits() {
+    if (!m_edits)
+        m_edits = std::make_unique<CEdits>();
+    return *m_edits;
+}
+
+void CSimBlock::DropEmptyEdits() {
+    if (m_edits && m_edits->name.empty() && m_edits->currentStarts.empty() &&
+        m_edits->included.empty())
+        m_edits.reset();
+}
+
+const std::string& CSimBlock::Name() const {
+    static const std::string kNone;
+    return m_edits ? m_edits->name : kNone;
+}
+
+void CSimBlock::SetName(std::string name) {
+    Edits().name = std::move(name);
+    DropEmptyEdits();
+}
+
+void CSimBlock::SetCurrentStart(int index, int start) {
+    if (Start(kCurrent, index) == start)
+        return;
+    std::vector<std::int32_t>& starts = Edits().currentStarts;
+    if (starts.empty())
+        starts.assign(OriginalStarts().begin(), OriginalStarts().end());
+    starts[index] = start;
+}
+
+void CSimBlock::SetIncluded(int index, bool included) {
+    if (IsIncluded(index) == included)
+        return;
+    std::vector<std::uint8_t>& flags = Edits().included;
+    if (flags.empty())
+        flags.assign(MemberCount(), 1);
+    flags[index] = included ? 1 : 0;
+}
+
+void CSimBlock::SetCurrentLayout(std::span<const std::int32_t> starts,
+                                 std::span<const std::int32_t> included) {
+    ResetCurrentLayout();
+    for (int i = 0; i < MemberCount(); ++i) {
+        SetCurrentStart(i, starts[i]);
+        SetIncluded(i, included[i] != 0);
+    }
 }
 
 void CSimBlock::ShiftMembersAbove(int removedIndex) {
-    for (auto& member : m_members) {
-        if (member > removedIndex)
-            --member;
+    for (int i = 0; i < MemberCount(); ++i) {
+        if (m_layout[i] > removedIndex)
+            --m_layout[i];
     }
 }
 
 bool CSimBlock::InLayout(Layout layout, int index) const {
-    return layout == kOriginal || m_included[index] != 0;
+    return layout == kOriginal || IsIncluded(index);
 }
 
 int CSimBlock::SequenceCount(Layout layout) const {
-    if (layout == kOriginal)
+    if (layout == kOriginal || !m_edits || m_edits->included.empty())
         return MemberCount();
-    return static_cast<int>(
-        std::count_if(m_included.begin(), m_included.end(), [](auto flag) { return flag != 0; }));
+    return static_cast<int>(std::count(m_edits->included.begin(), m_edits->included.end(), 1));
 }
 
 int CSimBlock::HighestStart(Layout layout) const {
@@ -136,7 +204,7 @@ int CSimBlock::LayoutScoreOfSequences(Layout layout,
     const CScoreGrid grid = GridOf(matrix);
     // The residue of member i at column c, or 0 when there is none (adds nothing).
     auto residue = [&](int i, long c) -> std::uint8_t {
-        const int molecule = m_members[i];
+        const int molecule = Member(i);
         if (molecule < 0 || molecule >= static_cast<int>(encoded.size()))
             return 0;
         const auto& codes = encoded[molecule];
@@ -149,7 +217,7 @@ int CSimBlock::LayoutScoreOfSequences(Layout layout,
     // far apart or far beyond any sequence: visit the union of the members' residue columns.
     std::vector<std::pair<long, long>> spans;
     for (int u = 0; u < MemberCount(); ++u) {
-        const int molecule = m_members[u];
+        const int molecule = Member(u);
         if (!InLayout(layout, u) || molecule < 0 || molecule >= static_cast<int>(encoded.size()))
             continue;
         const long offset = static_cast<long>(Start(layout, u)) + shift;
@@ -192,22 +260,24 @@ int CSimBlock::LayoutScoreOfSequences(Layout layout,
 }
 
 bool CSimBlock::IsUnedited() const {
-    if (m_width[kOriginal] != m_width[kCurrent] || m_score[kOriginal] != m_score[kCurrent]) {
-        return false;
-    }
-    if (m_originalStarts != m_currentStarts)
-        return false;
-    return std::all_of(m_included.begin(), m_included.end(), [](auto flag) { return flag != 0; });
+    return m_width[kOriginal] == m_width[kCurrent] && m_score[kOriginal] == m_score[kCurrent] &&
+           std::ranges::equal(OriginalStarts(), CurrentStarts()) &&
+           SequenceCount(kCurrent) == MemberCount();
 }
 
 bool CSimBlock::operator==(const CSimBlock& other) const {
-    return m_identifier == other.m_identifier && m_flag == other.m_flag && m_name == other.m_name &&
-           m_colour == other.m_colour &&
-           std::equal(std::begin(m_reserved), std::end(m_reserved), other.m_reserved) &&
-           std::equal(std::begin(m_width), std::end(m_width), other.m_width) &&
-           std::equal(std::begin(m_score), std::end(m_score), other.m_score) &&
-           m_members == other.m_members && m_originalStarts == other.m_originalStarts &&
-           m_currentStarts == other.m_currentStarts && m_included == other.m_included;
+    if (m_identifier != other.m_identifier || m_flag != other.m_flag || Name() != other.Name() ||
+        m_colour != other.m_colour || m_layout != other.m_layout ||
+        !std::equal(std::begin(m_reserved), std::end(m_reserved), other.m_reserved) ||
+        !std::equal(std::begin(m_width), std::end(m_width), other.m_width) ||
+        !std::equal(std::begin(m_score), std::end(m_score), other.m_score) ||
+        !std::ranges::equal(CurrentStarts(), other.CurrentStarts()))
+        return false;
+    for (int i = 0; i < MemberCount(); ++i) {
+        if (IsIncluded(i) != other.IsIncluded(i))
+            return false;
+    }
+    return true;
 }
 
 std::int64_t CSimBlock::OrderKey() const {
@@ -218,8 +288,9 @@ std::int64_t CSimBlock::OrderKey() const {
 }
 
 void CSimBlock::Serialize(CArchive& ar) {
+    std::string name = Name();
     ar.XMember(m_identifier);
-    ar.XMember(m_name);
+    ar.XMember(name);
     ar.XMember(m_colour);
     for (int layout : {kOriginal, kCurrent}) {
         ar.XMember(m_reserved[layout]);
@@ -227,17 +298,31 @@ void CSimBlock::Serialize(CArchive& ar) {
         ar.XMember(m_score[layout]);
     }
     ar.XMember(m_flag);
-    ar.XData(m_members);
-    ar.XData(m_originalStarts);
-    ar.XData(m_currentStarts);
-    ar.XData(m_included);
+    // Stored as four arrays of one length; held as the layout and the edits.
+    CIntSerialArray members(Members().begin(), Members().end());
+    CIntSerialArray originalStarts(OriginalStarts().begin(), OriginalStarts().end());
+    CIntSerialArray currentStarts(CurrentStarts().begin(), CurrentStarts().end());
+    CBoolSerialArray included;
+    for (int i = 0; i < MemberCount(); ++i)
+        included.push_back(IsIncluded(i) ? 1 : 0);
+    ar.XData(members);
+    ar.XData(originalStarts);
+    ar.XData(currentStarts);
+    ar.XData(included);
     if (ar.IsLoading()) {
-        const std::size_t count = m_members.size();
-        if (m_originalStarts.size() != count || m_currentStarts.size() != count ||
-            m_included.size() != count) {
+        const std::size_t count = members.size();
+        if (originalStarts.size() != count || currentStarts.size() != count ||
+            included.size() != count) {
             throw CArchiveException(CArchiveException::genericError,
                                     "block arrays of different sizes");
         }
+        const int width = m_width[kCurrent];
+        const int score = m_score[kCurrent];
+        Init(members, originalStarts, m_width[kOriginal], m_score[kOriginal], m_flag);
+        SetCurrentLayout(currentStarts, included);
+        m_width[kCurrent] = width;
+        m_score[kCurrent] = score;
+        SetName(std::move(name));
         ReserveIdentifier(m_identifier);
     }
 }

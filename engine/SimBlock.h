@@ -2,9 +2,13 @@
 // A conserved block: an ungapped stretch of equal width in several molecules, with its
 // sum-of-pairs score. A block keeps the layout the search found (original) and the layout the
 // user edited (current): members may be left out of the current layout and its starts, width and
-// score may differ.
+// score may differ. A search keeps blocks by the million, so a block stores its members and
+// original starts in one array and keeps its name and current-layout edits apart, only once it
+// has them.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -31,24 +35,23 @@ class CSimBlock : public CSerializable {
     explicit CSimBlock(CDeferredIdentifier) : m_identifier(0) {}
     void TakeNewIdentifier();
     // Copies keep the identifier: links and coloured ranges find the copy by it.
-    CSimBlock(const CSimBlock&) = default;
-    CSimBlock& operator=(const CSimBlock&) = default;
+    CSimBlock(const CSimBlock& other);
+    CSimBlock& operator=(const CSimBlock& other);
+    ~CSimBlock() override;
 
     // Sets the original layout (members are molecule-entry indices in increasing order, starts
-    // are 0-based positions) and the flag, then resets the current layout to it.
+    // are 0-based positions; a member without a start starts at 0) and the flag, then resets the
+    // current layout to it.
     void Init(std::span<const std::int32_t> members, std::span<const std::int32_t> starts,
               int width, int score, int flag);
-    // The same, taking the arrays over (a search makes blocks by the ten thousand).
-    void Init(std::vector<std::int32_t>&& members, std::vector<std::int32_t>&& starts, int width,
-              int score, int flag);
     // Current starts, width and score become the original ones; every member is included.
     void ResetCurrentLayout();
 
     int Identifier() const { return m_identifier; }
     int Flag() const { return m_flag; }
     void SetFlag(int flag) { m_flag = flag; }
-    const std::string& Name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    const std::string& Name() const;
+    void SetName(std::string name);
     std::uint32_t Colour() const { return m_colour; }
     void SetColour(std::uint32_t colour) { m_colour = colour; }
 
@@ -59,16 +62,25 @@ class CSimBlock : public CSerializable {
     void SetCurrentScore(int score) { m_score[kCurrent] = score; }
 
     // Members of the original layout; the current layout holds those that are included.
-    int MemberCount() const { return static_cast<int>(m_members.size()); }
-    int Member(int index) const { return m_members[index]; }
-    int Start(Layout layout, int index) const;
-    bool IsIncluded(int index) const { return m_included[index] != 0; }
-    void SetCurrentStart(int index, int start) { m_currentStarts[index] = start; }
-    void SetIncluded(int index, bool included) { m_included[index] = included ? 1 : 0; }
-    const CIntSerialArray& Members() const { return m_members; }
-    const CIntSerialArray& OriginalStarts() const { return m_originalStarts; }
-    const CIntSerialArray& CurrentStarts() const { return m_currentStarts; }
-    const CBoolSerialArray& Included() const { return m_included; }
+    int MemberCount() const { return static_cast<int>(m_layout.size() / 2); }
+    int Member(int index) const { return m_layout[index]; }
+    int Start(Layout layout, int index) const {
+        return layout == kOriginal ? OriginalStarts()[index] : CurrentStarts()[index];
+    }
+    bool IsIncluded(int index) const {
+        return !m_edits || m_edits->included.empty() || m_edits->included[index] != 0;
+    }
+    void SetCurrentStart(int index, int start);
+    void SetIncluded(int index, bool included);
+    std::span<const std::int32_t> Members() const { return {m_layout.data(), m_layout.size() / 2}; }
+    std::span<const std::int32_t> OriginalStarts() const {
+        return {m_layout.data() + m_layout.size() / 2, m_layout.size() / 2};
+    }
+    std::span<const std::int32_t> CurrentStarts() const {
+        if (m_edits && !m_edits->currentStarts.empty())
+            return m_edits->currentStarts;
+        return OriginalStarts();
+    }
     // Member indices above `removedIndex` are lowered by one (an entry before them was removed).
     void ShiftMembersAbove(int removedIndex);
     // Whether member `index` belongs to the layout (every member belongs to the original one).
@@ -94,7 +106,7 @@ class CSimBlock : public CSerializable {
 
     // Same width, score and starts in both layouts, and every member included.
     bool IsUnedited() const;
-    // Every field equal: identifier, flag, name, colour, both layouts and all four arrays.
+    // Every field equal: identifier, flag, name, colour and both layouts.
     bool operator==(const CSimBlock& other) const;
     // The block-set order: more original members (as 16-bit counts), or as many and a higher
     // original score.
@@ -108,7 +120,25 @@ class CSimBlock : public CSerializable {
     // read from files, so new blocks never collide with them).
     static void ReserveIdentifier(int identifier);
 
+    // The memory a block of `members` members takes when nobody has edited it, with the
+    // pointer a block set keeps to it: what a search's budget counts.
+    static std::size_t UneditedBytes(std::size_t members);
+
   private:
+    // Names and edits of the current layout. An empty array means the original starts, or every
+    // member included.
+    struct CEdits {
+        std::string name;
+        std::vector<std::int32_t> currentStarts;
+        std::vector<std::uint8_t> included;
+    };
+    CEdits& Edits();
+    // Drops the edits once they hold nothing.
+    void DropEmptyEdits();
+    // Keeps only the edits that differ from the original layout (blocks read from files).
+    void SetCurrentLayout(std::span<const std::int32_t> starts,
+                          std::span<const std::int32_t> included);
+
     int LayoutScoreOfSequences(Layout layout, const std::vector<const std::string*>& sequences,
                                const CScoreMatrix& matrix, int shift) const;
 
@@ -117,12 +147,10 @@ class CSimBlock : public CSerializable {
     std::int32_t m_width[2] = {0, 0};
     std::int32_t m_score[2] = {0, 0};
     std::int32_t m_flag = 0;
-    std::string m_name;
     std::uint32_t m_colour = kNoColour;
-    CIntSerialArray m_members;
-    CIntSerialArray m_originalStarts;
-    CIntSerialArray m_currentStarts;
-    CBoolSerialArray m_included;
+    // The members, then their original starts.
+    std::vector<std::int32_t> m_layout;
+    std::unique_ptr<CEdits> m_edits;
 };
 
 // A range of sequence positions that belongs to a block (base of the coloured row ranges).

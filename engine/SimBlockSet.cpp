@@ -91,6 +91,10 @@ void CSimBlockSet::AddBlocksSorted(std::vector<std::unique_ptr<CSimBlock>> block
         return;
     }
     SortInBlockOrder(blocks);
+    if (existing.empty()) {
+        existing = std::move(blocks);
+        return;
+    }
     std::vector<std::unique_ptr<CSimBlock>> merged;
     merged.reserve(existing.size() + blocks.size());
     std::merge(std::make_move_iterator(existing.begin()), std::make_move_iterator(existing.end()),

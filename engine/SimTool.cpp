@@ -26,13 +26,6 @@ static_assert(CSimTool::kMaxMolecules <= kMaxDiagonalMembers,
 
 namespace {
 
-// The approximate memory of a block of `members` members: the block and its four arrays.
-std::size_t BlockBytes(std::size_t members) {
-    constexpr std::size_t kAllocationOverhead = 16;
-    return sizeof(CSimBlock) + sizeof(std::unique_ptr<CSimBlock>) + 4 * kAllocationOverhead +
-           members * 4 * sizeof(std::int32_t);
-}
-
 // Figures of a few significant digits: "6.7 GB", "350 MB".
 std::string SizeText(std::uint64_t bytes) {
     constexpr double kGb = 1 << 30;
@@ -469,8 +462,8 @@ bool CSimTool::ScanDiagonals(const CScoreGrid& grid, bool& cancelled) {
             return result;
         for (CBlockCandidate& candidate : candidates) {
             result.made.push_back(std::make_unique<CSimBlock>(CSimBlock::CDeferredIdentifier{}));
-            result.made.back()->Init(std::move(candidate.molecules), std::move(candidate.starts),
-                                     candidate.width, candidate.score, 0);
+            result.made.back()->Init(candidate.molecules, candidate.starts, candidate.width,
+                                     candidate.score, 0);
         }
         return result;
     };
@@ -481,7 +474,7 @@ bool CSimTool::ScanDiagonals(const CScoreGrid& grid, bool& cancelled) {
                        static_cast<int>(k) + 1, total);
         for (std::unique_ptr<CSimBlock>& block : result.made) {
             block->TakeNewIdentifier();
-            m_blockBytes += BlockBytes(block->MemberCount());
+            m_blockBytes += CSimBlock::UneditedBytes(block->MemberCount());
             blocks.push_back(std::move(block));
         }
         const Failure stop = result.stop != kNoFailure ? result.stop : OutOfRoom();

@@ -170,7 +170,7 @@ std::unique_ptr<CBlockProject> CBlockProject::FromBytes(std::span<const std::uin
 }
 
 std::unique_ptr<CBlockProject> CBlockProject::Load(const std::string& path) {
-    return FromBytes(ReadWholeFile(path));
+    return CArchive::ReadSigned<CBlockProject>(ReadWholeFile(path), kFileTag);
 }
 
 CBlockProject::OpenResult CBlockProject::Open(const std::string& path, IUserPrompt& prompt) {

@@ -48,9 +48,13 @@ std::unique_ptr<CSerializable> CClassRegistry::Create(const std::string& tag) {
     return it == Registry().end() ? nullptr : it->second();
 }
 
-bool CClassRegistry::IsKnown(const std::string& tag) { return Registry().count(tag) != 0; }
+bool CClassRegistry::IsKnown(const std::string& tag) {
+    return Registry().count(tag) != 0;
+}
 
-CArchive CArchive::ForWriting() { return CArchive(false); }
+CArchive CArchive::ForWriting() {
+    return CArchive(false);
+}
 
 CArchive CArchive::ForReading(std::span<const std::uint8_t> data) {
     CArchive ar(true);
@@ -58,13 +62,23 @@ CArchive CArchive::ForReading(std::span<const std::uint8_t> data) {
     return ar;
 }
 
+CArchive CArchive::ForReading(std::vector<std::uint8_t>&& data) {
+    CArchive ar(true);
+    ar.m_buffer = std::move(data);
+    return ar;
+}
+
 std::size_t CArchive::Limit() const {
     return m_recordEnds.empty() ? m_buffer.size() : m_recordEnds.back();
 }
 
-std::size_t CArchive::Remaining() const { return Limit() - m_pos; }
+std::size_t CArchive::Remaining() const {
+    return Limit() - m_pos;
+}
 
-bool CArchive::AtEnd() const { return !m_loading || m_pos >= Limit(); }
+bool CArchive::AtEnd() const {
+    return !m_loading || m_pos >= Limit();
+}
 
 void CArchive::WriteRaw(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -82,7 +96,9 @@ void CArchive::ReadRaw(void* data, std::size_t size) {
 // The host is little-endian (x86-64 and AArch64 Linux); values are copied byte for byte.
 static_assert(std::endian::native == std::endian::little, "archive assumes a little-endian host");
 
-void CArchive::WriteU32(std::uint32_t value) { WriteRaw(&value, sizeof value); }
+void CArchive::WriteU32(std::uint32_t value) {
+    WriteRaw(&value, sizeof value);
+}
 
 std::uint32_t CArchive::ReadU32() {
     std::uint32_t value = 0;
@@ -90,7 +106,9 @@ std::uint32_t CArchive::ReadU32() {
     return value;
 }
 
-void CArchive::WriteCode(Code code) { WriteRaw(&code, 1); }
+void CArchive::WriteCode(Code code) {
+    WriteRaw(&code, 1);
+}
 
 void CArchive::ExpectCode(Code code) {
     std::uint8_t found = 0;
@@ -143,7 +161,8 @@ void CArchive::XMember(bool& value) {
     if (m_loading) {
         ExpectCode(Code::Bool);
         ReadRaw(&byte, 1);
-        if (byte > 1) throw CArchiveException(CArchiveException::genericError, "bad boolean");
+        if (byte > 1)
+            throw CArchiveException(CArchiveException::genericError, "bad boolean");
         value = byte == 1;
     } else {
         WriteCode(Code::Bool);
@@ -163,7 +182,8 @@ void CArchive::XMember(std::string& value) {
 
 void CArchive::XCount(std::size_t& count, std::size_t minElementBytes) {
     if (!m_loading) {
-        if (count > INT32_MAX) throw CArchiveException(CArchiveException::writeError, "count");
+        if (count > INT32_MAX)
+            throw CArchiveException(CArchiveException::writeError, "count");
         WriteCode(Code::Count);
         WriteU32(static_cast<std::uint32_t>(count));
         return;
@@ -183,7 +203,8 @@ void CArchive::XMember(std::vector<std::string>& value) {
     if (m_loading) {
         value.assign(count, std::string());
     }
-    for (auto& element : value) XMember(element);
+    for (auto& element : value)
+        XMember(element);
 }
 
 namespace {
@@ -193,15 +214,23 @@ template <class T>
 void CountedArray(CArchive& ar, std::vector<T>& value) {
     std::size_t count = value.size();
     ar.XCount(count, 1 + sizeof(T));
-    if (ar.IsLoading()) value.assign(count, T{});
-    for (auto& element : value) ar.XMember(element);
+    if (ar.IsLoading())
+        value.assign(count, T{});
+    for (auto& element : value)
+        ar.XMember(element);
 }
 
 }  // namespace
 
-void CArchive::XMember(std::vector<std::int32_t>& value) { CountedArray(*this, value); }
-void CArchive::XMember(std::vector<std::uint32_t>& value) { CountedArray(*this, value); }
-void CArchive::XMember(std::vector<double>& value) { CountedArray(*this, value); }
+void CArchive::XMember(std::vector<std::int32_t>& value) {
+    CountedArray(*this, value);
+}
+void CArchive::XMember(std::vector<std::uint32_t>& value) {
+    CountedArray(*this, value);
+}
+void CArchive::XMember(std::vector<double>& value) {
+    CountedArray(*this, value);
+}
 
 void CArchive::BeginRecord() {
     if (!m_loading) {
@@ -229,7 +258,8 @@ void CArchive::EndRecord() {
         std::size_t start = m_recordStarts.back();
         m_recordStarts.pop_back();
         std::size_t length = m_buffer.size() - start - sizeof(std::uint32_t);
-        if (length > UINT32_MAX) throw CArchiveException(CArchiveException::writeError, "size");
+        if (length > UINT32_MAX)
+            throw CArchiveException(CArchiveException::writeError, "size");
         auto length32 = static_cast<std::uint32_t>(length);
         std::memcpy(m_buffer.data() + start, &length32, sizeof length32);
         return;
@@ -254,11 +284,13 @@ void CArchive::WritePointer(CSerializable* object) {
 std::unique_ptr<CSerializable> CArchive::ReadPointer() {
     std::uint8_t code = 0;
     ReadRaw(&code, 1);
-    if (code == static_cast<std::uint8_t>(Code::NullPointer)) return nullptr;
+    if (code == static_cast<std::uint8_t>(Code::NullPointer))
+        return nullptr;
     if (code != static_cast<std::uint8_t>(Code::Pointer)) {
-        throw CArchiveException(CArchiveException::badSchema,
-                                "member of kind " + std::to_string(code) + " where an object "
-                                "pointer was expected");
+        throw CArchiveException(CArchiveException::badSchema, "member of kind " +
+                                                                  std::to_string(code) +
+                                                                  " where an object "
+                                                                  "pointer was expected");
     }
     std::string tag = ReadStringBody();
     std::unique_ptr<CSerializable> object = CClassRegistry::Create(tag);

@@ -100,6 +100,8 @@ class CArchive {
     static CArchive ForWriting();
     // An archive that reads `data` (the archive keeps its own copy).
     static CArchive ForReading(std::span<const std::uint8_t> data);
+    // The same, taking the bytes over: a project of a wide search is hundreds of megabytes.
+    static CArchive ForReading(std::vector<std::uint8_t>&& data);
 
     bool IsLoading() const { return m_loading; }
     bool IsStoring() const { return !m_loading; }
@@ -199,16 +201,15 @@ class CArchive {
                                          const std::string& signature) {
         if (LeadingString(data) != signature)
             return nullptr;
-        CArchive ar = ForReading(data);
-        std::string found;
-        ar.XMember(found);
-        std::unique_ptr<T> object;
-        ar.XPointer(object);
-        if (!object) {
-            throw CArchiveException(CArchiveException::genericError,
-                                    std::string("no ") + T::kClassTag + " after the signature");
-        }
-        return object;
+        return ReadSignedObject<T>(ForReading(data));
+    }
+    // The same, taking the data over.
+    template <class T>
+    static std::unique_ptr<T> ReadSigned(std::vector<std::uint8_t>&& data,
+                                         const std::string& signature) {
+        if (LeadingString(data) != signature)
+            return nullptr;
+        return ReadSignedObject<T>(ForReading(std::move(data)));
     }
 
     // On reading: the current record (or, at top level, the data) has no further members.
@@ -223,6 +224,20 @@ class CArchive {
 
   private:
     explicit CArchive(bool loading) : m_loading(loading) {}
+
+    // The object of class T after the signature that `ar` begins with.
+    template <class T>
+    static std::unique_ptr<T> ReadSignedObject(CArchive ar) {
+        std::string found;
+        ar.XMember(found);
+        std::unique_ptr<T> object;
+        ar.XPointer(object);
+        if (!object) {
+            throw CArchiveException(CArchiveException::genericError,
+                                    std::string("no ") + T::kClassTag + " after the signature");
+        }
+        return object;
+    }
 
     void BeginRecord();
     void EndRecord();

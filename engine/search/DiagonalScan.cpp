@@ -281,6 +281,10 @@ CPairJoin JoinOf(const std::vector<std::uint8_t>& a, const std::vector<std::uint
     return join;
 }
 
+// The mark of a placement's slot while a worker works out its join.
+CPairJoin workingMark;
+CPairJoin* const kWorking = &workingMark;
+
 }  // namespace
 
 CPlacementJoins::CPlacementJoins(const std::vector<const std::vector<std::uint8_t>*>& sequences,
@@ -289,8 +293,15 @@ CPlacementJoins::CPlacementJoins(const std::vector<const std::vector<std::uint8_
       m_grid(grid),
       m_cutoff(cutoff),
       m_pairHits(pairHits),
-      m_joins(pairHits.Size()),
-      m_states(std::make_unique<std::atomic<std::uint8_t>[]>(pairHits.Size())) {}
+      m_slotCount(pairHits.Size()),
+      m_joins(std::make_unique<std::atomic<CPairJoin*>[]>(m_slotCount)) {}
+
+CPlacementJoins::~CPlacementJoins() {
+    for (std::size_t index = 0; index < m_slotCount; ++index) {
+        if (CPairJoin* join = m_joins[index].load(); join != kWorking)
+            delete join;
+    }
+}
 
 std::size_t CPlacementJoins::IndexOf(int a, int b, int offset) const {
     const std::optional<std::size_t> index = m_pairHits.Find(a, b, offset);
@@ -300,30 +311,31 @@ std::size_t CPlacementJoins::IndexOf(int a, int b, int offset) const {
 }
 
 const CPairJoin& CPlacementJoins::Join(int a, int b, int offset) {
-    const std::size_t index = IndexOf(a, b, offset);
-    std::atomic<std::uint8_t>& state = m_states[index];
+    std::atomic<CPairJoin*>& slot = m_joins[IndexOf(a, b, offset)];
     for (;;) {
-        std::uint8_t seen = state.load(std::memory_order_acquire);
-        if (seen == kReady)
-            return m_joins[index];
+        CPairJoin* seen = slot.load(std::memory_order_acquire);
         if (seen == kWorking) {
             // Another worker is working it out (rarely: each takes a few microseconds).
-            state.wait(seen, std::memory_order_acquire);
+            slot.wait(seen, std::memory_order_acquire);
             continue;
         }
-        if (!state.compare_exchange_strong(seen, kWorking))
+        if (seen != nullptr)
+            return *seen;
+        if (!slot.compare_exchange_strong(seen, kWorking))
             continue;
+        std::unique_ptr<CPairJoin> made;
         try {
-            m_joins[index] = JoinOf(*m_sequences[a], *m_sequences[b], offset, m_grid, m_cutoff);
+            made = std::make_unique<CPairJoin>(
+                JoinOf(*m_sequences[a], *m_sequences[b], offset, m_grid, m_cutoff));
         } catch (...) {
             // Out of memory: the slot is free again, so that no worker waits for it forever.
-            state.store(kMissing, std::memory_order_release);
-            state.notify_all();
+            slot.store(nullptr, std::memory_order_release);
+            slot.notify_all();
             throw;
         }
-        state.store(kReady, std::memory_order_release);
-        state.notify_all();
-        return m_joins[index];
+        slot.store(made.get(), std::memory_order_release);
+        slot.notify_all();
+        return *made.release();
     }
 }
 

@@ -59,17 +59,22 @@ class CPlacementJoins {
     // their hit offsets (std::logic_error otherwise).
     const CPairJoin& Join(int a, int b, int offset);
 
+    ~CPlacementJoins();
+    CPlacementJoins(const CPlacementJoins&) = delete;
+    CPlacementJoins& operator=(const CPlacementJoins&) = delete;
+
   private:
-    enum : std::uint8_t { kMissing, kWorking, kReady };
     std::size_t IndexOf(int a, int b, int offset) const;
 
     const std::vector<const std::vector<std::uint8_t>*>& m_sequences;
     const CScoreGrid& m_grid;
     int m_cutoff;
     const CPairHits& m_pairHits;
-    // The joins of the hits, at the hits' positions among all of m_pairHits' offsets.
-    std::vector<CPairJoin> m_joins;
-    std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
+    // Per hit, at its position among all of m_pairHits' offsets, its join once made (owned), else
+    // null or the mark of a join that a worker is working out. Few hits become members of one
+    // diagonal together, and a slot that held an empty join would cost seven times the pointer.
+    std::size_t m_slotCount;
+    std::unique_ptr<std::atomic<CPairJoin*>[]> m_joins;
 };
 
 // The most members a diagonal can have: one per molecule of the largest search.

@@ -37,20 +37,3 @@ void CPairHits::Append(std::span<const std::int32_t> offsets) {
     m_offsets.insert(m_offsets.end(), offsets.begin(), offsets.end());
     m_ends.push_back(static_cast<std::uint32_t>(m_offsets.size()));
 }
-
-std::span<const std::int32_t> CPairHits::Offsets(int a, int b) const {
-    const std::size_t pair = PairNumber(a, b);
-    if (pair >= FilledPairs())
-        return {};
-    return std::span<const std::int32_t>(m_offsets).subspan(m_ends[pair],
-                                                            m_ends[pair + 1] - m_ends[pair]);
-}
-
-std::optional<std::size_t> CPairHits::Find(int a, int b, std::int32_t offset) const {
-    const std::span<const std::int32_t> offsets = Offsets(a, b);
-    const auto found = std::lower_bound(offsets.begin(), offsets.end(), offset);
-    if (found == offsets.end() || *found != offset)
-        return std::nullopt;
-    return static_cast<std::size_t>(found - offsets.begin()) +
-           static_cast<std::size_t>(offsets.data() - m_offsets.data());
-}

@@ -5,6 +5,7 @@
 // locates them: a search of 4,096 molecules has 8.4 million pairs, most of them without a hit,
 // and a list of its own per pair would cost more than all of their hits.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -38,9 +39,25 @@ class CPairHits {
     void Append(std::span<const std::int32_t> offsets);
 
     // The offsets of pair a < b, ascending; empty for a pair not handed over.
-    std::span<const std::int32_t> Offsets(int a, int b) const;
+    std::span<const std::int32_t> Offsets(int a, int b) const {
+        const std::size_t pair = PairNumber(a, b);
+        if (pair >= FilledPairs())
+            return {};
+        return std::span<const std::int32_t>(m_offsets).subspan(m_ends[pair],
+                                                                m_ends[pair + 1] - m_ends[pair]);
+    }
     // The position among all offsets of pair a < b's hit at `offset`; nothing without that hit.
-    std::optional<std::size_t> Find(int a, int b, std::int32_t offset) const;
+    // Inline: the block scan asks for every member pair of every diagonal.
+    std::optional<std::size_t> Find(int a, int b, std::int32_t offset) const {
+        const std::size_t pair = PairNumber(a, b);
+        if (pair >= FilledPairs())
+            return std::nullopt;
+        const auto end = m_offsets.begin() + m_ends[pair + 1];
+        const auto found = std::lower_bound(m_offsets.begin() + m_ends[pair], end, offset);
+        if (found == end || *found != offset)
+            return std::nullopt;
+        return static_cast<std::size_t>(found - m_offsets.begin());
+    }
     // All the offsets stored.
     std::size_t Size() const { return m_offsets.size(); }
 

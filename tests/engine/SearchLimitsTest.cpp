@@ -363,8 +363,8 @@ TEST(SearchLimits, ASearchWhoseThreadsAreRefusedFindsTheSameResult) {
         EXPECT_EQ(refused.tool->Diagonals(), alone.tool->Diagonals());
         ASSERT_EQ(refused.result.BlockCount(), alone.result.BlockCount());
         for (int i = 0; i < alone.result.BlockCount(); ++i) {
-            EXPECT_EQ(refused.result.BlockAt(i)->OriginalStarts(),
-                      alone.result.BlockAt(i)->OriginalStarts());
+            EXPECT_TRUE(std::ranges::equal(refused.result.BlockAt(i)->OriginalStarts(),
+                                           alone.result.BlockAt(i)->OriginalStarts()));
         }
     }
 }

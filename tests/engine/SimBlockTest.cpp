@@ -61,6 +61,33 @@ TEST(SimBlock, CurrentLayoutFollowsIncludedMembersAndTheirStarts) {
     EXPECT_FALSE(block->IsUnedited());
 }
 
+TEST(SimBlock, EditsBelongToOneCopyAndUndoneEditsLeaveItUnedited) {
+    const auto found = MakeBlock({1, 3, 4}, {7, 8, 9}, 5, 30);
+    CSimBlock edited = *found;
+    edited.SetCurrentStart(2, 11);
+    edited.SetIncluded(0, false);
+    edited.SetName("kept");
+    CSimBlock copy = edited;
+    copy.SetCurrentStart(2, 12);
+    copy.SetIncluded(1, false);
+    copy.SetName("other");
+    EXPECT_EQ(edited.Start(CSimBlock::kCurrent, 2), 11);
+    EXPECT_TRUE(edited.IsIncluded(1));
+    EXPECT_EQ(edited.Name(), "kept");
+    EXPECT_TRUE(found->IsUnedited());
+    EXPECT_EQ(found->Start(CSimBlock::kCurrent, 2), 9);
+
+    // Setting a start or a member back equals never having changed it.
+    edited.SetCurrentStart(2, 9);
+    edited.SetIncluded(0, true);
+    edited.SetName("");
+    EXPECT_TRUE(edited.IsUnedited());
+    EXPECT_TRUE(edited == *found);
+    copy = *found;
+    EXPECT_TRUE(copy == *found);
+    EXPECT_EQ(copy.SequenceCount(CSimBlock::kCurrent), 3);
+}
+
 TEST(SimBlock, IdentifiersAreUniqueAndCopiesKeepThem) {
     CSimBlock first;
     CSimBlock second;

@@ -1,19 +1,22 @@
 // The search driver and the phases on hand-made inputs: hits, diagonals, blocks, progress,
 // cancellation and the ways a search ends early.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdarg>
+#include <stdexcept>
+#include <thread>
 
 #include "ScoreMatrix.h"
 #include "SimBlockParameters.h"
 #include "SimBlockSet.h"
 #include "SimTool.h"
+#include "engine/PairHitsOf.h"
 #include "engine/SearchEntries.h"
 #include "search/DiagonalScan.h"
 #include "search/MemoryStatus.h"
-#include "engine/PairHitsOf.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ TEST(SimSearch, DiagonalsNeedTheMinimumOfConsistentMolecules) {
     EXPECT_EQ(three.tool->Diagonals(), std::vector<CSimDiag>{expected});
     ASSERT_EQ(three.result.BlockCount(), 1);
     const CSimBlock& block = *three.result.BlockAt(0);
-    EXPECT_EQ(block.OriginalStarts(), (CIntSerialArray{0, 1, 2}));
+    EXPECT_THAT(block.OriginalStarts(), testing::ElementsAre(0, 1, 2));
     EXPECT_EQ(block.Width(CSimBlock::kOriginal), 3);
     EXPECT_EQ(block.Score(CSimBlock::kOriginal), 3 * 3 * 11);
     EXPECT_EQ(block.Flag(), 0);
@@ -164,6 +167,31 @@ TEST(SimDiagonalScan, ThreeMembersJoinedOverOneStretchMakeOneBlock) {
     EXPECT_EQ(blocks[0].molecules, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(blocks[0].starts, (std::vector<std::int32_t>{10, 10}));
     EXPECT_EQ(blocks[0].width, 4);
+}
+
+TEST(SimDiagonalScan, EveryWorkerGetsTheOneJoinOfAPlacement) {
+    const auto first = Codes("ABBBBBBBBB");
+    const auto second = Codes("XABBBBBBBB");
+    const std::vector<const std::vector<std::uint8_t>*> sequences{&first, &second};
+    const CPairHits hits = PairHitsOf(2, [](int, int) { return std::vector<std::int32_t>{-2, 1}; });
+    const CScoreGrid grid = ColumnExampleGrid();
+    CPlacementJoins joins(sequences, grid, 4, hits);
+
+    std::vector<const CPairJoin*> seen(4);
+    std::vector<std::thread> workers;
+    for (std::size_t w = 0; w < seen.size(); ++w)
+        workers.emplace_back([&, w] { seen[w] = &joins.Join(0, 1, 1); });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const CPairJoin* join : seen)
+        EXPECT_EQ(join, seen[0]);
+    ASSERT_EQ(seen[0]->runs.size(), 1u);
+    EXPECT_EQ(seen[0]->runs[0].begin, 0);
+    EXPECT_EQ(seen[0]->runs[0].end, 9);
+
+    // The pair's other hit has its own join; an offset without a hit has none.
+    EXPECT_NE(&joins.Join(0, 1, -2), seen[0]);
+    EXPECT_THROW(joins.Join(0, 1, 0), std::logic_error);
 }
 
 TEST(SimDiagonalScan, JoinedRunsAreTheBestPrefixesOfTheirStretches) {

@@ -220,7 +220,7 @@ TEST_F(BlockEditTest, OkStoresTheEditedLayoutNameAndColourOnly) {
     // The block as found is kept.
     EXPECT_EQ(stored.Width(CSimBlock::kOriginal), found.Width(CSimBlock::kOriginal));
     EXPECT_EQ(stored.Score(CSimBlock::kOriginal), found.Score(CSimBlock::kOriginal));
-    EXPECT_EQ(stored.OriginalStarts(), found.OriginalStarts());
+    EXPECT_TRUE(std::ranges::equal(stored.OriginalStarts(), found.OriginalStarts()));
     EXPECT_EQ(Blocks().BlockCount(), 4);
 }
 
