@@ -101,9 +101,10 @@ class CDiagonalScanner {
     bool CollectJoins(const std::function<bool()>& shouldAbort) {
         const int count = m_diagonal.MemberCount();
         for (int a = 0; a < count; ++a) {
+            // Once a row: the check reads the clock, and a pair's join is mostly looked up.
+            if (shouldAbort())
+                return false;
             for (int b = a + 1; b < count; ++b) {
-                if (shouldAbort())
-                    return false;
                 const int offset = m_diagonal.offsets[b] - m_diagonal.offsets[a];
                 const CPairJoin& join =
                     m_joins.Join(m_diagonal.members[a], m_diagonal.members[b], offset);
