@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "ColumnStatistics.h"
@@ -19,6 +20,24 @@ double ElementarySymmetricSum(std::span<const double> lengths, int n) {
             sums[k] += length * sums[k - 1];
     }
     return sums[n];
+}
+
+std::vector<double> LogElementarySymmetricSums(std::span<const double> lengths, int upTo) {
+    constexpr double kZero = -std::numeric_limits<double>::infinity();
+    // ln(e^a + e^b) without leaving the range of a double.
+    const auto logAdd = [](double a, double b) {
+        if (a == kZero || b == kZero)
+            return std::max(a, b);
+        return std::max(a, b) + std::log1p(std::exp(-std::fabs(a - b)));
+    };
+    std::vector<double> sums(static_cast<std::size_t>(std::max(upTo, 0)) + 1, kZero);
+    sums[0] = 0.0;
+    for (double length : lengths) {
+        const double logLength = length > 0 ? std::log(length) : kZero;
+        for (int k = upTo; k >= 1; --k)
+            sums[k] = logAdd(sums[k], logLength + sums[k - 1]);
+    }
+    return sums;
 }
 
 double EdgeCorrectedSpace(std::span<const double> lengths, int n, double k, double h) {
@@ -50,15 +69,18 @@ std::vector<double> MoleculeLengths(const CSimBlockSet& blockSet) {
     return lengths;
 }
 
-// The significance of a layout of n sequences scoring `score` in a search space `space`.
-CBlockSignificance SignificanceOf(int n, int score, double space, const CScoreMatrix& matrix,
-                                  double expectationLimit) {
+// The significance of a layout of n sequences scoring `score` in a search space `space`, whose
+// logarithm `logSpace` serves when the space itself is too large for a double.
+CBlockSignificance SignificanceOf(int n, int score, double space, double logSpace,
+                                  const CScoreMatrix& matrix, double expectationLimit) {
     CBlockSignificance result;
     double lambda = 0.0;
     double k = 0.0;
     if (n < 2 || !matrix.Statistics().Lookup(std::min(n, CStatTable::kLargestSequences), lambda, k))
         return result;
-    const double expected = k * space * std::exp(-lambda * score);
+    const double expected = std::isfinite(space)
+                                ? k * space * std::exp(-lambda * score)
+                                : std::exp(std::log(k) + logSpace - lambda * score);
     // 1 - exp(-x), without losing small probabilities to rounding.
     result.p = -std::expm1(-expected);
     result.state = result.p < expectationLimit ? kSignificant : kNotSignificant;
@@ -73,9 +95,11 @@ CBlockSignificance EvaluateBlockSignificance(const CSimBlock& block, const CSimB
     const int n = block.SequenceCount(layout);
     if (!blockSet || n < 2)
         return {};
-    return SignificanceOf(n, block.Score(layout),
-                          SearchSpace(MoleculeLengths(*blockSet), n, matrix), matrix,
-                          expectationLimit);
+    const std::vector<double> lengths = MoleculeLengths(*blockSet);
+    const double space = SearchSpace(lengths, n, matrix);
+    const double logSpace =
+        std::isfinite(space) ? std::log(space) : LogElementarySymmetricSums(lengths, n)[n];
+    return SignificanceOf(n, block.Score(layout), space, logSpace, matrix, expectationLimit);
 }
 
 CSignificanceEvaluator::CSignificanceEvaluator(const CSimBlockSet& blockSet,
@@ -90,6 +114,8 @@ CSignificanceEvaluator::CSignificanceEvaluator(const CSimBlockSet& blockSet,
     }
     for (int n = 2; n <= kEdgeCorrectedMembers && n < static_cast<int>(m_spaces.size()); ++n)
         m_spaces[static_cast<std::size_t>(n)] = SearchSpace(lengths, n, matrix);
+    if (!std::all_of(m_spaces.begin(), m_spaces.end(), [](double v) { return std::isfinite(v); }))
+        m_logSpaces = LogElementarySymmetricSums(lengths, static_cast<int>(lengths.size()));
 }
 
 double CSignificanceEvaluator::Space(int n) const {
@@ -103,5 +129,7 @@ CBlockSignificance CSignificanceEvaluator::Evaluate(const CSimBlock& block,
     const int n = block.SequenceCount(layout);
     if (n < 2)
         return {};
-    return SignificanceOf(n, block.Score(layout), Space(n), m_matrix, m_expectationLimit);
+    const double space = Space(n);
+    const double logSpace = std::isfinite(space) ? std::log(space) : m_logSpaces[n];
+    return SignificanceOf(n, block.Score(layout), space, logSpace, m_matrix, m_expectationLimit);
 }

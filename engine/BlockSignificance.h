@@ -38,12 +38,17 @@ class CSignificanceEvaluator {
   private:
     const CScoreMatrix& m_matrix;
     double m_expectationLimit;
-    // spaces[n] = the search space of blocks of n members.
+    // spaces[n] = the search space of blocks of n members; logSpaces[n] its logarithm, kept only
+    // when some space is too large for a double.
     std::vector<double> m_spaces;
+    std::vector<double> m_logSpaces;
 };
 
 // The sum over every choice of n different lengths of their product.
 double ElementarySymmetricSum(std::span<const double> lengths, int n);
+// The natural logarithms of the sums for 0 .. upTo lengths chosen (-infinity for a sum of 0):
+// hundreds of members of hundreds of molecules make sums far beyond the range of a double.
+std::vector<double> LogElementarySymmetricSums(std::span<const double> lengths, int upTo);
 
 // Blocks of at most this many members have their search space corrected for the molecules' ends.
 inline constexpr int kEdgeCorrectedMembers = 3;

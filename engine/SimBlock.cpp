@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 
 #include "ScoreMatrix.h"
 #include "SimBlockSet.h"
@@ -256,7 +257,7 @@ int CSimBlock::LayoutScoreOfSequences(Layout layout,
             score += columnScore(c);
         visited = std::max(visited, end);
     }
-    return static_cast<int>(score);
+    return static_cast<int>(std::clamp<long>(score, INT_MIN, INT_MAX));
 }
 
 bool CSimBlock::IsUnedited() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <optional>
 #include <stdexcept>
 
@@ -239,7 +240,8 @@ class CDiagonalScanner {
                          pair.prefix[firstColumn - pair.firstColumn];
             }
         }
-        block.score = static_cast<int>(score);
+        // Thousands of near-identical members can pass what a block's score can hold.
+        block.score = static_cast<int>(std::clamp<std::int64_t>(score, INT_MIN, INT_MAX));
         return block;
     }
 

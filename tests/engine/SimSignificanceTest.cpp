@@ -150,9 +150,15 @@ TEST(SimSignificance, RecurrenceMatchesTheSumOverEveryChoiceOfLengths) {
         std::vector<double> lengths(1 + round % 14);
         for (double& value : lengths)
             value = std::floor(length(random));
-        for (int n = 1; n <= static_cast<int>(lengths.size()); ++n) {
+        const int count = static_cast<int>(lengths.size());
+        const std::vector<double> logs = LogElementarySymmetricSums(lengths, count + 1);
+        EXPECT_EQ(logs[count + 1], -INFINITY);
+        for (int n = 1; n <= count; ++n) {
             const double expected = literal::SearchSpace(lengths, n);
             EXPECT_NEAR(ElementarySymmetricSum(lengths, n), expected, expected * 1e-12);
+            if (expected > 0) {
+                EXPECT_NEAR(logs[n], std::log(expected), 1e-12 * (1 + std::fabs(logs[n])));
+            }
         }
     }
 }
@@ -230,5 +236,32 @@ TEST(SimSignificance, EvaluatorOfManyBlocksAgreesWithOneByOne) {
                 EXPECT_DOUBLE_EQ(many.p, one.p) << members << " members, trial " << trial;
             }
         }
+    }
+}
+
+TEST(SimSignificance, SpacesBeyondTheRangeOfADoubleStillDecide) {
+    // 450 of 600 molecules of 150 residues (and an empty one): the space is about e^2588.
+    std::vector<int> sizes(600, 150);
+    sizes.push_back(0);
+    const CSimBlockSet set = SetWithLengths(sizes);
+    const std::vector<double> lengths(sizes.begin(), sizes.end());
+    ASSERT_FALSE(std::isfinite(ElementarySymmetricSum(lengths, 450)));
+    const double logChoices = std::lgamma(601.0) - std::lgamma(451.0) - std::lgamma(151.0);
+    EXPECT_NEAR(LogElementarySymmetricSums(lengths, 450)[450], logChoices + 450 * std::log(150.0),
+                1e-9 * 2588);
+
+    CScoreMatrix matrix("blosum62mt");
+    matrix.Statistics().Set(16, 0.01, 0.5, false);
+    const CSignificanceEvaluator evaluator(set, matrix, 1e-4);
+    for (const auto& [score, state] :
+         {std::pair{300000, kSignificant}, std::pair{200000, kNotSignificant}}) {
+        const CSimBlock block = BlockOf(450, score);
+        const CBlockSignificance one =
+            EvaluateBlockSignificance(block, &set, matrix, 1e-4, CSimBlock::kOriginal);
+        EXPECT_EQ(one.state, state) << score;
+        EXPECT_FALSE(std::isnan(one.p)) << score;
+        const CBlockSignificance many = evaluator.Evaluate(block, CSimBlock::kOriginal);
+        EXPECT_EQ(many.state, one.state) << score;
+        EXPECT_DOUBLE_EQ(many.p, one.p) << score;
     }
 }
