@@ -71,10 +71,9 @@ void AppendScientific(std::string& text, double value, int precision) {
 }
 
 void AppendBlockTableRow(std::string& text, const CSimBlockSet& set, int index,
-                         const CScoreMatrix& matrix, double expectationLimit) {
+                         const CSignificanceEvaluator& evaluator) {
     const CSimBlock& block = *set.BlockAt(index);
-    const CBlockSignificance significance =
-        EvaluateBlockSignificance(block, &set, matrix, expectationLimit, kShown);
+    const CBlockSignificance significance = evaluator.Evaluate(block, kShown);
     AppendNumber(text, index + 1);
     text += '\t';
     text += block.Name();
@@ -107,7 +106,7 @@ void AppendBlockTableRow(std::string& text, const CSimBlockSet& set, int index,
 std::string BlockTableRow(const CSimBlockSet& set, int index, const CScoreMatrix& matrix,
                           double expectationLimit) {
     std::string row;
-    AppendBlockTableRow(row, set, index, matrix, expectationLimit);
+    AppendBlockTableRow(row, set, index, CSignificanceEvaluator(set, matrix, expectationLimit));
     return row;
 }
 
@@ -117,8 +116,9 @@ void WriteBlockTable(std::ostream& out, const CSimBlockSet& set, const CScoreMat
     chunk.reserve(2 * kChunkBytes);
     chunk += kBlockTableHeader;
     chunk += '\n';
+    const CSignificanceEvaluator evaluator(set, matrix, expectationLimit);
     for (int b = 0; b < set.BlockCount(); ++b) {
-        AppendBlockTableRow(chunk, set, b, matrix, expectationLimit);
+        AppendBlockTableRow(chunk, set, b, evaluator);
         chunk += '\n';
         FlushChunk(out, chunk);
     }
@@ -127,9 +127,13 @@ void WriteBlockTable(std::ostream& out, const CSimBlockSet& set, const CScoreMat
 
 nlohmann::json BlockJson(const CSimBlockSet& set, int index, const CScoreMatrix& matrix,
                          double expectationLimit) {
+    return BlockJson(set, index, CSignificanceEvaluator(set, matrix, expectationLimit));
+}
+
+nlohmann::json BlockJson(const CSimBlockSet& set, int index,
+                         const CSignificanceEvaluator& evaluator) {
     const CSimBlock& block = *set.BlockAt(index);
-    const CBlockSignificance significance =
-        EvaluateBlockSignificance(block, &set, matrix, expectationLimit, kShown);
+    const CBlockSignificance significance = evaluator.Evaluate(block, kShown);
     nlohmann::json members = nlohmann::json::array();
     ForEachShownMember(set, block, [&](const std::string& name, int start) {
         members.push_back({{"name", name}, {"start", start}});
@@ -160,11 +164,12 @@ void WriteBlocksJson(std::ostream& out, const CSimBlockSet& set, const CScoreMat
     std::string chunk;
     chunk.reserve(2 * kChunkBytes);
     chunk += "[\n";
+    const CSignificanceEvaluator evaluator(set, matrix, expectationLimit);
     for (int b = 0; b < set.BlockCount(); ++b) {
         if (b > 0)
             chunk += ",\n";
         chunk += inner;
-        const std::string text = BlockJson(set, b, matrix, expectationLimit).dump(kIndent);
+        const std::string text = BlockJson(set, b, evaluator).dump(kIndent);
         std::size_t from = 0;
         for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
             chunk.append(text, from, end + 1 - from);
