@@ -62,10 +62,8 @@ void PrintInfo(const CBlockProject& project, std::ostream& out) {
         out << project.MoleculeAt(i)->Name() << "\t" << project.MoleculeAt(i)->SequenceLength()
             << "\n";
     }
-    out << "# blocks\n" << kBlockTableHeader << "\n";
-    for (int b = 0; b < project.BlockSet().BlockCount(); ++b) {
-        out << BlockTableLine(project, b) << "\n";
-    }
+    out << "# blocks\n";
+    WriteBlockTable(out, project.BlockSet(), params.Matrix(), params.ExpectationLimit());
     // Each link: its first display column and, per molecule, the residues it holds (1-based).
     out << "# links\n";
     for (const auto& link : project.Links()) {
