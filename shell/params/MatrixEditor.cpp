@@ -1,8 +1,8 @@
 #include "MatrixEditor.h"
 
 #include <QFormLayout>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ColumnStatistics.h"
 #include "MatrixGridCtrl.h"
@@ -65,10 +65,11 @@ bool CMatrixEditor::StatisticsDropped() const {
 void CMatrixEditor::RestoreOrder(int cursor) {
     // The caret goes back to where the edit began: behind the letters it added, before
     // those it removed.
-    const int shift = static_cast<int>(m_matrix.Alphabet().size()) -
-                      static_cast<int>(m_order->text().size());
+    const int shift =
+        static_cast<int>(m_matrix.Alphabet().size()) - static_cast<int>(m_order->text().size());
     m_order->setText(QString::fromLatin1(m_matrix.Alphabet()));
-    m_order->setCursorPosition(std::clamp(cursor + shift, 0, static_cast<int>(m_order->text().size())));
+    m_order->setCursorPosition(
+        std::clamp(cursor + shift, 0, static_cast<int>(m_order->text().size())));
 }
 
 void CMatrixEditor::OnOrderEdited(const QString& text) {

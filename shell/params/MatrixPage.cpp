@@ -37,8 +37,7 @@ void CMatrixPage::SetFileChooser(FileChooser chooser) {
     Chooser() = std::move(chooser);
 }
 
-CMatrixPage::CMatrixPage(const CScoreMatrix& matrix, CBlockParamsPage& paramsPage,
-                         QWidget* parent)
+CMatrixPage::CMatrixPage(const CScoreMatrix& matrix, CBlockParamsPage& paramsPage, QWidget* parent)
     : QWidget(parent),
       m_working(matrix),
       m_atEntry(matrix),
@@ -86,15 +85,17 @@ QString CMatrixPage::StatisticsNote(const CScoreMatrix& matrix, bool dropped) {
             fewest = std::min(fewest, static_cast<int>(entry->sequences));
             most = std::max(most, static_cast<int>(entry->sequences));
         }
-        return QStringLiteral("Statistics for blocks of %1 to %2 sequences: blocks are judged "
-                              "by P.")
+        return QStringLiteral(
+                   "Statistics for blocks of %1 to %2 sequences: blocks are judged "
+                   "by P.")
             .arg(fewest)
             .arg(most);
     }
     const QString link = QStringLiteral(" <a href=\"statistics\">Compute them now</a>");
     if (dropped)
-        return QStringLiteral("The scores changed: the statistics no longer hold and were "
-                              "dropped, so P is n/a.") +
+        return QStringLiteral(
+                   "The scores changed: the statistics no longer hold and were "
+                   "dropped, so P is n/a.") +
                link;
     return QStringLiteral("No statistics: P is n/a.") + link;
 }
@@ -167,8 +168,9 @@ void CMatrixPage::OfferToSave() {
         return;
     }
     m_editor->StoreMatrix(m_working);
-    const QString question = QStringLiteral("Matrix '%1' has been modified! Do you want to save it?")
-                                 .arg(QString::fromStdString(m_working.Name()));
+    const QString question =
+        QStringLiteral("Matrix '%1' has been modified! Do you want to save it?")
+            .arg(QString::fromStdString(m_working.Name()));
     if (CTcxMsgBox::Show(this, question, MB_YESNO | MB_ICONQUESTION,
                          QStringLiteral("Save matrix")) == IDYES) {
         SaveMatrix();

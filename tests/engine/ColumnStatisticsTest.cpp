@@ -65,11 +65,11 @@ CColumnConstants ConstantsFor(const CScoreMatrix& matrix, const CFreqSet& freque
 TEST(ColumnStatistics, CompositionsGiveTheSameDistributionAsEveryOrderedColumn) {
     // Four letters with uneven frequencies and asymmetric-looking scores (the matrix is
     // symmetric, as score matrices are); X has no frequency and must not take part.
-    const CScoreMatrix matrix = SmallMatrix("ACGTX", {3, -1, -2, 0, 9,   //
-                                                      -1, 5, -3, 1, 9,   //
-                                                      -2, -3, 2, -1, 9,  //
-                                                      0, 1, -1, 4, 9,    //
-                                                      9, 9, 9, 9, 9});
+    const CScoreMatrix matrix = SmallMatrix("ACGTX", {3,  -1, -2, 0,  9,  //
+                                                      -1, 5,  -3, 1,  9,  //
+                                                      -2, -3, 2,  -1, 9,  //
+                                                      0,  1,  -1, 4,  9,  //
+                                                      9,  9,  9,  9,  9});
     const CColumnBackground background =
         ColumnBackground(matrix, CFreqSet({0.1, 0.2, 0.3, 0.2}, "ACGT"));
     ASSERT_EQ(background.Letters(), 4);

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/PairHitsOf.h"
 #include "search/DiagonalExpansion.h"
 #include "search/HitMasks.h"
-#include "engine/PairHitsOf.h"
 
 namespace {
 

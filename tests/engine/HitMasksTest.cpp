@@ -33,9 +33,8 @@ void ExpectSameAsSet(const std::vector<int>& lengths, unsigned seed) {
             if (a == b)
                 continue;
             for (long d = -lengths[a] - 2; d <= lengths[b] + 2; ++d) {
-                const bool expected =
-                    a < b ? hits.count({a, b, static_cast<int>(d)}) > 0
-                          : hits.count({b, a, static_cast<int>(-d)}) > 0;
+                const bool expected = a < b ? hits.count({a, b, static_cast<int>(d)}) > 0
+                                            : hits.count({b, a, static_cast<int>(-d)}) > 0;
                 ASSERT_EQ(masks.Has(a, b, d), expected) << a << " " << b << " " << d;
                 ++checked;
             }

@@ -99,8 +99,8 @@ TEST(ScoreMatrixBuiltins, StatisticsFallWithTheNumberOfSequences) {
     EXPECT_NEAR(lambda, 0.3176, 5e-5);  // the published ungapped constants
     EXPECT_NEAR(k, 0.134, 5e-4);
     for (const std::string& name : ReferenceMatrixNames()) {
-        const CScoreMatrix matrix(name, name.find("dna") != std::string::npos ? kNucleotideType
-                                                                               : kProteinType);
+        const CScoreMatrix matrix(
+            name, name.find("dna") != std::string::npos ? kNucleotideType : kProteinType);
         double previous = 1e9;
         for (const auto& entry : matrix.Statistics().Entries()) {
             EXPECT_LT(entry->lambda, previous) << name << " " << entry->sequences;

@@ -22,6 +22,7 @@
 #include "SimBlockParameters.h"
 #include "SimBlockSet.h"
 #include "SimTool.h"
+#include "engine/PairHitsOf.h"
 #include "engine/SearchEntries.h"
 #include "search/DiagonalExpansion.h"
 #include "search/DiagonalScan.h"
@@ -30,7 +31,6 @@
 #include "search/MemoryStatus.h"
 #include "search/OrderedWork.h"
 #include "search/PairScan.h"
-#include "engine/PairHitsOf.h"
 
 namespace {
 
@@ -432,8 +432,8 @@ TEST(SearchLimits, TheProbeExpandsFewCutoffsInFullAndNamesTheExactOne) {
             phases[p].find("Expanding diagonals") == std::string::npos)
             continue;
         // Expansions of more hits than a sample holds are full ones.
-        const bool isFull = static_cast<std::size_t>(failed->tool->phaseItems[p]) >
-                            2 * CSimTool::kSampledHits;
+        const bool isFull =
+            static_cast<std::size_t>(failed->tool->phaseItems[p]) > 2 * CSimTool::kSampledHits;
         ++(isFull ? full : sampled);
     }
     EXPECT_GE(sampled, 3);

@@ -7,16 +7,16 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
+#include "MessageRecorder.h"
 #include "ScoreMatrix.h"
 #include "TcxMsgBox.h"
-#include "MessageRecorder.h"
 #include "params/GridCtrl.h"
 #include "params/MatrixEditor.h"
 #include "params/MatrixGridCtrl.h"
@@ -131,8 +131,8 @@ TEST_F(MatrixEditorTest, TypingIntoACellSetsItsMirrorToo) {
 }
 
 TEST_F(MatrixEditorTest, CellsRefuseWhatIsNoScore) {
-    for (const QString& text : {QStringLiteral("five"), QStringLiteral("123456789012"),
-                                QString(), QStringLiteral("1.5")}) {
+    for (const QString& text : {QStringLiteral("five"), QStringLiteral("123456789012"), QString(),
+                                QStringLiteral("1.5")}) {
         messages.clear();
         TypeIntoCell('A', 'R', text);
         EXPECT_EQ(messages, QStringList{QStringLiteral(
@@ -169,9 +169,9 @@ TEST_F(MatrixEditorTest, OrderFieldRefusesIllegalSymbolsAndDuplicates) {
     EditOrder(23, QStringLiteral("1"));
     EditOrder(23, QStringLiteral("A"));
     EditOrder(3, QStringLiteral(" "));
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("Illegal symbol"),
-                                     QStringLiteral("Already in a list"),
-                                     QStringLiteral("Illegal symbol")}));
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("Illegal symbol"), QStringLiteral("Already in a list"),
+                           QStringLiteral("Illegal symbol")}));
     EXPECT_EQ(types.value(0), MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(editor.OrderEdit()->text(), QStringLiteral("ABCDEFGHIKLMNPQRSTVWXYZ"));
     EXPECT_EQ(editor.OrderEdit()->cursorPosition(), 3);
@@ -319,8 +319,8 @@ TEST_F(MatrixEditorTest, CopiesTheSelectedCellsAsTextAndRichText) {
                                     QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(Grid().CopyText(), QStringLiteral("4\t-2\t0\n-2\t4\t-3\n"));
     const std::string rtf = Grid().CopyRtf();
-    const int edge = static_cast<int>(std::lround(Grid().columnWidth(0) * 1440.0 /
-                                                  Grid().logicalDpiX()));
+    const int edge =
+        static_cast<int>(std::lround(Grid().columnWidth(0) * 1440.0 / Grid().logicalDpiX()));
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(rtf.find("{\\fonttbl\n{\\f0"), std::string::npos);
     EXPECT_NE(rtf.find("}\n\\f0\\fs20\n\\trowd\\trgaph20\\trkeep\n"), std::string::npos);
@@ -389,7 +389,8 @@ TEST_F(MatrixEditorTest, ASavedMatrixReadsBackInTheProgramAndTheCommandLineTool)
     EXPECT_TRUE(again.Equals(stored));
 
     QProcess cli;
-    cli.start(QStringLiteral(TB_CLI_PATH), {QStringLiteral("matrix"), QStringLiteral("show"), path});
+    cli.start(QStringLiteral(TB_CLI_PATH),
+              {QStringLiteral("matrix"), QStringLiteral("show"), path});
     ASSERT_TRUE(cli.waitForFinished(30000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     // The tool prints the header and then one row per letter: compare every score.

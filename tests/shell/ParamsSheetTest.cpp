@@ -16,15 +16,15 @@
 
 #include "BlockProject.h"
 #include "CommandIds.h"
+#include "MessageRecorder.h"
 #include "QuilterDoc.h"
 #include "QuilterParams.h"
 #include "Settings.h"
 #include "TcxMsgBox.h"
-#include "MessageRecorder.h"
 #include "params/BlockColorPage.h"
 #include "params/BlockParamsPage.h"
-#include "params/FieldChecks.h"
 #include "params/ColorListBox.h"
+#include "params/FieldChecks.h"
 #include "params/MatrixEditor.h"
 #include "params/MatrixGridCtrl.h"
 #include "params/MatrixPage.h"
@@ -278,13 +278,15 @@ TEST_F(ParamsSheetTest, ThePageSaysWhenAnEditDroppedTheStatistics) {
     sheet.SetActivePage(CParamsPropSht::kMatrixPage);
     CMatrixPage& page = sheet.MatrixPage();
     QLabel* note = page.StatisticsLabel();
-    EXPECT_EQ(note->text(),
-              QStringLiteral("Statistics for blocks of 2 to 16 sequences: blocks are judged by P."));
+    EXPECT_EQ(
+        note->text(),
+        QStringLiteral("Statistics for blocks of 2 to 16 sequences: blocks are judged by P."));
     CMatrixModel& model = page.Editor()->Grid()->Model();
     const QModelIndex cell = model.index(0, 0);  // A against A
     const QString before = cell.data().toString();
     ASSERT_TRUE(model.setData(cell, QStringLiteral("3")));
-    EXPECT_TRUE(note->text().startsWith(QStringLiteral("The scores changed"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("The scores changed")))
+        << note->text().toStdString();
     EXPECT_TRUE(note->text().contains(QStringLiteral("<a href="))) << note->text().toStdString();
     ASSERT_TRUE(model.setData(cell, before));
     EXPECT_TRUE(note->text().startsWith(QStringLiteral("Statistics for blocks")));
@@ -361,8 +363,8 @@ TEST_F(ParamsSheetTest, BadMatrixFilesChangeNothing) {
         openPath = path;
         sheet.MatrixPage().SelectMatrix();
         ASSERT_EQ(messages.size(), 1) << path.toStdString();
-        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("'%1' is not a score matrix file:\n")
-                                               .arg(path)))
+        EXPECT_TRUE(
+            messages[0].startsWith(QStringLiteral("'%1' is not a score matrix file:\n").arg(path)))
             << messages[0].toStdString();
         EXPECT_GT(messages[0].size(), path.size() + 30) << "a reason follows";
         EXPECT_TRUE(sheet.MatrixPage().Working().Equals(CScoreMatrix::Default()));
@@ -416,8 +418,8 @@ TEST_F(ParamsSheetTest, SavesTheEditedMatrixAndAsksBeforeReplacingIt) {
     CParamsPropSht sheet(params);
     sheet.SetActivePage(CParamsPropSht::kMatrixPage);
     CMatrixEditor& editor = *sheet.MatrixPage().Editor();
-    ASSERT_TRUE(editor.Grid()->Model().setData(editor.Grid()->Model().index(2, 2),
-                                               QStringLiteral("12")));
+    ASSERT_TRUE(
+        editor.Grid()->Model().setData(editor.Grid()->Model().index(2, 2), QStringLiteral("12")));
     EXPECT_TRUE(editor.IsModified());
     // Clearing asks first; Yes saves under the proposed name.
     answer = IDYES;
@@ -448,8 +450,8 @@ TEST_F(ParamsSheetTest, AFailedSaveSaysSoAndKeepsTheEdits) {
     CParamsPropSht sheet(params);
     sheet.SetActivePage(CParamsPropSht::kMatrixPage);
     CMatrixEditor& editor = *sheet.MatrixPage().Editor();
-    ASSERT_TRUE(editor.Grid()->Model().setData(editor.Grid()->Model().index(0, 0),
-                                               QStringLiteral("8")));
+    ASSERT_TRUE(
+        editor.Grid()->Model().setData(editor.Grid()->Model().index(0, 0), QStringLiteral("8")));
     EXPECT_FALSE(sheet.MatrixPage().SaveMatrix());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error saving matrix '%1'\n").arg(savePath)));

@@ -398,7 +398,8 @@ TEST_F(TextPaneTest, CameraCopiesOrSavesTheSelectedOrEveryMolecule) {
     // A folder that does not exist: a message with the system's reason, nothing written.
     EXPECT_FALSE(m_pane.SaveMolecules(false, QString::fromStdString(m_dir.File("no/such.rtf"))));
     ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.front().contains("No such file or directory")) << m_messages.front().toStdString();
+    EXPECT_TRUE(m_messages.front().contains("No such file or directory"))
+        << m_messages.front().toStdString();
 }
 
 TEST_F(TextPaneTest, F3FindsTheLastTextAgainForwardAndShiftF3Back) {
@@ -537,7 +538,9 @@ TEST_F(TextPaneTest, TheMarkedRegionIsAnalysedBesideTheEntireProtein) {
 TEST_F(TextPaneTest, AMegabyteCommentOpensPaintsAndCopiesWhole) {
     std::string comment;
     while (comment.size() < 1'000'000)
-        comment += "{brace} \\back\tGr\xC3\xBC\xC3\x9F" "e ";
+        comment +=
+            "{brace} \\back\tGr\xC3\xBC\xC3\x9F"
+            "e ";
     comment += "needle";
     m_project.MoleculeAt(0)->Description().comments = {comment};
     m_pane.OnUpdate(nullptr, kHintAll);
